@@ -1,0 +1,73 @@
+// tessora-calc: the assessment without a window, for scripts and checks.
+#include "actionscript.h"
+#include "assessment.h"
+#include "calculationerror.h"
+#include "report.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char *const kHelp =
+    "Usage: tessora-calc [--json] [ACTION ...]\n"
+    "\n"
+    "Runs the prefabrication assessment (装配式建筑预制装配率) from its start state,\n"
+    "applies the actions in order, exactly as the window applies the same user\n"
+    "actions, and prints the result.\n"
+    "\n"
+    "Actions:\n"
+    "  level N         choose recommended level N: 0 to 5 for 0%, 30%, 35%, 40%, 45%, 50%\n"
+    "  tick ROW        tick the \"是否启用\" box of ROW (0 to 10)\n"
+    "  untick ROW      untick the \"是否启用\" box of ROW\n"
+    "  set ROW VALUE   commit the selected ratio VALUE (a decimal number, 0 to 100) in ROW\n"
+    "  clear ROW       clear the ratio cell of ROW (it becomes empty)\n"
+    "\n"
+    "Options:\n"
+    "  --json          print the three tables as one JSON object instead of the report\n"
+    "  --help          show this text\n"
+    "  --version       show the version\n"
+    "\n"
+    "Exit status: 0 on success, 1 when the calculation fails, 2 on bad input.\n";
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::vector<std::string> words;
+    bool json = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word == "--help" || word == "-h") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (word == "--version") {
+            std::printf("Tessora %s\n", TESSORA_VERSION);
+            return 0;
+        }
+        if (word == "--json")
+            json = true;
+        else
+            words.push_back(word);
+    }
+
+    try {
+        const std::vector<tessora::Action> actions = tessora::parseActions(words);
+        tessora::Assessment assessment;
+        assessment.nullConversion = tessora::NullConversion::Lenient;
+        for (const tessora::Action &action : actions)
+            tessora::applyAction(assessment, action);
+        const std::string out =
+            json ? tessora::jsonReport(assessment) : tessora::textReport(assessment);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return 0;
+    } catch (const tessora::ActionSyntaxError &e) {
+        std::fprintf(stderr, "tessora-calc: %s\n", e.what());
+        return 2;
+    } catch (const tessora::CalculationError &e) {
+        std::fprintf(stderr, "tessora-calc: %s\n", e.what());
+        return 1;
+    }
+}

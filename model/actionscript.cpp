@@ -1,0 +1,87 @@
+#include "actionscript.h"
+
+#include "assessment.h"
+#include "scheme.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tessora {
+namespace {
+
+std::string quoted(const std::string &word) { return "'" + word + "'"; }
+
+int wholeNumber(const std::string &word, int last, const char *what)
+{
+    int n = -1;
+    const char *end = word.data() + word.size();
+    const auto [ptr, ec] = std::from_chars(word.data(), end, n);
+    if (word.empty() || ec != std::errc() || ptr != end || n < 0 || n > last)
+        throw ActionSyntaxError(quoted(word) + " is not " + what + " (0 to " +
+                                std::to_string(last) + ")");
+    return n;
+}
+
+double ratio(const std::string &word)
+{
+    double x = 0;
+    const char *end = word.data() + word.size();
+    const auto [ptr, ec] = std::from_chars(word.data(), end, x, std::chars_format::fixed);
+    if (word.empty() || ec != std::errc() || ptr != end || std::isnan(x) || std::signbit(x) || x > 100)
+        throw ActionSyntaxError(quoted(word) + " is not a ratio (a decimal number from 0 to 100)");
+    return x;
+}
+
+} // namespace
+
+std::vector<Action> parseActions(const std::vector<std::string> &words)
+{
+    std::vector<Action> actions;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string &name = words[i];
+        const auto argument = [&](const char *what) -> const std::string & {
+            if (i + 1 >= words.size())
+                throw ActionSyntaxError(quoted(name) + " needs " + what);
+            return words[++i];
+        };
+        Action action;
+        if (name == "level") {
+            action.type = Action::Type::Level;
+            action.index = wholeNumber(argument("a level"), 5, "a level");
+        } else if (name == "tick" || name == "untick" || name == "clear" || name == "set") {
+            action.type = name == "tick"     ? Action::Type::Tick
+                          : name == "untick" ? Action::Type::Untick
+                          : name == "clear"  ? Action::Type::Clear
+                                             : Action::Type::Set;
+            action.index = wholeNumber(argument("a row"), 10, "a row");
+            if (action.type == Action::Type::Set)
+                action.value = ratio(argument("a ratio"));
+        } else {
+            throw ActionSyntaxError(quoted(name) +
+                                    " is not an action (level, tick, untick, set, clear)");
+        }
+        actions.push_back(action);
+    }
+    return actions;
+}
+
+void applyAction(Assessment &assessment, const Action &action)
+{
+    switch (action.type) {
+    case Action::Type::Level:
+        ApplyRecommendedLevel(assessment, action.index);
+        break;
+    case Action::Type::Tick:
+    case Action::Type::Untick:
+        setItemEnabled(assessment, action.index, action.type == Action::Type::Tick);
+        break;
+    case Action::Type::Set:
+        setSelectedRatio(assessment, action.index, CellValue::real(action.value));
+        break;
+    case Action::Type::Clear:
+        setSelectedRatio(assessment, action.index, CellValue());
+        break;
+    }
+}
+
+} // namespace tessora

@@ -1,0 +1,142 @@
+#include "displayformat.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace tessora {
+namespace {
+
+// True when x lies exactly halfway between two numbers of `decimals` digits:
+// x * 10^d = n + 1/2 exactly, which holds iff the lowest set bit of x weighs
+// 2^-(d+1).
+bool isDecimalTie(double x, int decimals)
+{
+    if (x == 0 || !std::isfinite(x))
+        return false;
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int e = biased == 0 ? -1074 : biased - 1075;
+    return e + std::countr_zero(m) == -(decimals + 1);
+}
+
+// Adds one unit in the last place to a digit string such as "12.34" or "-0.9".
+std::string incrementLastDigit(std::string s)
+{
+    for (std::size_t i = s.size(); i-- > 0;) {
+        if (s[i] == '.' )
+            continue;
+        if (s[i] == '-')
+            return s.insert(i + 1, "1");
+        if (s[i] != '9') {
+            ++s[i];
+            return s;
+        }
+        s[i] = '0';
+    }
+    return "1" + s;
+}
+
+std::string groupThousands(const std::string &digits)
+{
+    const std::size_t point = digits.find('.');
+    std::string whole = digits.substr(0, point);
+    const std::string rest = point == std::string::npos ? "" : digits.substr(point);
+    const std::size_t start = !whole.empty() && whole[0] == '-' ? 1 : 0;
+    for (std::size_t i = whole.size(); i > start + 3; i -= 3)
+        whole.insert(i - 3, ",");
+    return whole + rest;
+}
+
+} // namespace
+
+std::string formatFixed(double x, int decimals)
+{
+    if (std::isnan(x))
+        return "NaN";
+    if (std::isinf(x))
+        return x > 0 ? "INF" : "-INF";
+    char buffer[400];
+    const bool tie = isDecimalTie(x, decimals);
+    // A tie has exactly decimals + 1 digits: print them all, then round the
+    // last one away from zero by hand.
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed,
+                                      tie ? decimals + 1 : decimals);
+    std::string text(buffer, result.ptr);
+    if (tie) {
+        text.pop_back();
+        if (text.back() == '.')
+            text.pop_back();
+        text = incrementLastDigit(text);
+    }
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1); // no "-0.00"
+    return text;
+}
+
+std::string formatCell(const CellValue &value, DisplayFormat format)
+{
+    if (value.isNull())
+        return {};
+    if (value.kind() == CellValue::Kind::String)
+        return toUtf8(value.textValue());
+    if (value.kind() == CellValue::Kind::Boolean)
+        return value.booleanValue() ? "是" : "否";
+    const double x = value.toFloat(NullConversion::Strict);
+    switch (format) {
+    case DisplayFormat::Fixed2:
+        return formatFixed(x, 2);
+    case DisplayFormat::Fixed3:
+        return formatFixed(x, 3);
+    case DisplayFormat::Percent0:
+        return formatFixed(x, 0) + "%";
+    case DisplayFormat::Percent2:
+        return formatFixed(x, 2) + "%";
+    case DisplayFormat::Currency: {
+        const std::string digits = groupThousands(formatFixed(x, 2));
+        return digits[0] == '-' ? "-¥" + digits.substr(1) : "¥" + digits;
+    }
+    case DisplayFormat::Text:
+    case DisplayFormat::CheckBox:
+        break;
+    }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
+    return std::string(buffer, result.ptr);
+}
+
+std::string toUtf8(const std::u16string &text)
+{
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::uint32_t c = text[i];
+        if (c >= 0xd800 && c < 0xdc00 && i + 1 < text.size() && text[i + 1] >= 0xdc00 &&
+            text[i + 1] < 0xe000) {
+            c = 0x10000 + ((c - 0xd800) << 10) + (text[++i] - 0xdc00u);
+        } else if (c >= 0xd800 && c < 0xe000) {
+            c = 0xfffd; // a lone surrogate
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xc0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xe0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        } else {
+            out += static_cast<char>(0xf0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    }
+    return out;
+}
+
+} // namespace tessora

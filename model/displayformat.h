@@ -1,0 +1,32 @@
+#pragma once
+
+#include "cellvalue.h"
+
+#include <string>
+
+namespace tessora {
+
+// How an item is shown. A "%" in a format is a literal sign: the numbers are
+// already percent points and are never scaled by 100.
+enum class DisplayFormat {
+    Text,         // the text as it stands
+    CheckBox,     // a boolean as a box
+    Fixed2,       // "0.00"
+    Fixed3,       // "0.000"
+    Percent0,     // "0%"
+    Percent2,     // "0.00%"
+    Currency,     // the platform's default currency format
+};
+
+// x with `decimals` digits after the point, rounded from its exact binary
+// value, halves away from zero (as the original tool's display does).
+std::string formatFixed(double x, int decimals);
+
+// The text a cell shows in a format; null shows as an empty text. Currency is
+// given a plain "¥1,234.56" here: the window uses the system locale instead.
+std::string formatCell(const CellValue &value, DisplayFormat format);
+
+// UTF-16 to UTF-8, for reports and files.
+std::string toUtf8(const std::u16string &text);
+
+} // namespace tessora

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+namespace tessora {
+
+// A number in the x87 extended format: a 64-bit significand with an explicit
+// leading bit and a wide exponent. value = significand * 2^exponent; zero has
+// significand 0.
+struct Extended
+{
+    bool negative = false;
+    std::uint64_t significand = 0;
+    int exponent = 0;
+
+    static Extended fromDouble(double x);
+    // The extended number nearest to numerator / denominator (both positive),
+    // as a compiler of the x87 era folds a decimal constant such as 0.6.
+    static Extended nearestQuotient(std::uint64_t numerator, std::uint64_t denominator);
+};
+
+// The arithmetic of the calculations, bit for bit as an x87 FPU at extended
+// precision computes it: the exact result is rounded to a 64-bit significand
+// (ties to even) and, where a double is kept, rounded once more to a double.
+// Everything is done in 64-bit integers, so the result is the same on every
+// compiler and processor, whether or not it has an extended long double.
+//
+// Errors are thrown as CalculationError: division of a nonzero number by zero,
+// invalid operations (0/0, inf - inf, inf * 0, NaN to an integer) and overflow
+// of the double or currency range.
+namespace x87 {
+
+double multiply(double a, double b);
+double divide(double a, double b);
+double add(double a, double b);
+double multiply(const Extended &a, double b);
+
+// Currency is a signed count of ten-thousandths.
+std::int64_t toCurrency(double x);                          // x * 10000, to a whole count
+std::int64_t multiplyCurrency(std::int64_t count, double x); // count * x, to a whole count
+std::int64_t divideCurrency(std::int64_t count, double x);   // count / x, to a whole count
+std::int64_t addCurrency(std::int64_t a, std::int64_t b);    // exact, overflow checked
+std::int64_t integerToCurrency(std::int64_t n);              // exact, overflow checked
+double currencyToDouble(std::int64_t count);                 // the double nearest count / 10000
+
+} // namespace x87
+} // namespace tessora

@@ -1,0 +1,67 @@
+#include "scheme.h"
+
+#include "assessment.h"
+#include "recalculate.h"
+
+namespace tessora {
+
+using Sel = SelectionTable;
+
+void ApplyRecommendedLevel(Assessment &assessment, int level)
+{
+    SelectionTable &selection = assessment.selection;
+    {
+        const Table::UpdateBatch batch(selection);
+        if (level >= 0 && level < recommended::kLevelCount) {
+            for (int r = 0; r < Sel::kRowCount; ++r) {
+                const int ratio = level == 0 ? 0 : recommended::kRatios[level - 1][r];
+                selection.setCell(r, Sel::Ratio, CellValue::integer(ratio));
+            }
+        }
+    }
+    PropagateSelection(assessment);
+}
+
+void PropagateSelection(Assessment &assessment)
+{
+    SelectionTable &selection = assessment.selection;
+    StatisticsTable &statistics = assessment.statistics;
+    selection.commitPendingEdit();
+    const Table::UpdateBatch selectionBatch(selection);
+    const Table::UpdateBatch statisticsBatch(statistics);
+    const CellValue zero = CellValue::integer(0);
+    for (int r = 0; r < Sel::kRowCount; ++r) {
+        statistics.setCell(r, StatisticsTable::Ratio, selection.cell(r, Sel::Ratio));
+        selection.setCell(r, Sel::Enabled,
+                          CellValue::boolean(greaterThan(selection.cell(r, Sel::Ratio), zero)));
+    }
+    Recalculate(assessment);
+}
+
+void ApplyEnabledFlags(Assessment &assessment)
+{
+    SelectionTable &selection = assessment.selection;
+    selection.commitPendingEdit();
+    {
+        const Table::UpdateBatch batch(selection);
+        for (int r = 0; r < Sel::kRowCount; ++r) {
+            if (logicalNot(selection.cell(r, Sel::Enabled)).toBoolean(assessment.nullConversion))
+                selection.setCell(r, Sel::Ratio, CellValue::integer(0));
+        }
+    }
+    PropagateSelection(assessment);
+}
+
+void setItemEnabled(Assessment &assessment, int row, bool enabled)
+{
+    assessment.selection.setCell(row, Sel::Enabled, CellValue::boolean(enabled));
+    ApplyEnabledFlags(assessment);
+}
+
+void setSelectedRatio(Assessment &assessment, int row, const CellValue &ratio)
+{
+    assessment.selection.setCell(row, Sel::Ratio, ratio);
+    PropagateSelection(assessment);
+}
+
+} // namespace tessora
