@@ -1,0 +1,61 @@
+#include "actionscript.h"
+
+#include <gtest/gtest.h>
+
+using tessora::Action;
+using tessora::ActionSyntaxError;
+using tessora::parseActions;
+
+namespace {
+
+TEST(ParseActions, ReadsEveryAction)
+{
+    const std::vector<Action> actions = parseActions(
+        {"level", "4", "tick", "0", "untick", "10", "set", "3", "33.33", "clear", "7", "set",
+         "1", "100"});
+    ASSERT_EQ(actions.size(), 6u);
+    EXPECT_EQ(actions[0].type, Action::Type::Level);
+    EXPECT_EQ(actions[0].index, 4);
+    EXPECT_EQ(actions[1].type, Action::Type::Tick);
+    EXPECT_EQ(actions[2].type, Action::Type::Untick);
+    EXPECT_EQ(actions[2].index, 10);
+    EXPECT_EQ(actions[3].type, Action::Type::Set);
+    EXPECT_EQ(actions[3].index, 3);
+    EXPECT_EQ(actions[3].value, 33.33);
+    EXPECT_EQ(actions[4].type, Action::Type::Clear);
+    EXPECT_EQ(actions[5].value, 100.0);
+}
+
+TEST(ParseActions, RejectsBadInputNamingTheWord)
+{
+    const struct
+    {
+        std::vector<std::string> words;
+        std::string named;
+    } cases[] = {
+        {{"jump"}, "'jump'"},
+        {{"level"}, "'level'"},
+        {{"level", "6"}, "'6'"},
+        {{"level", "-1"}, "'-1'"},
+        {{"level", "4x"}, "'4x'"},
+        {{"tick", "11"}, "'11'"},
+        {{"untick", ""}, "''"},
+        {{"set", "3"}, "'set'"},
+        {{"set", "3", "abc"}, "'abc'"},
+        {{"set", "3", "100.5"}, "'100.5'"},
+        {{"set", "3", "-0"}, "'-0'"},
+        {{"set", "3", "nan"}, "'nan'"},
+        {{"set", "3", "1e2"}, "'1e2'"},
+        {{"level", "1", "clear"}, "'clear'"},
+    };
+    for (const auto &c : cases) {
+        try {
+            parseActions(c.words);
+            ADD_FAILURE() << "accepted " << c.named;
+        } catch (const ActionSyntaxError &e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
+    }
+}
+
+} // namespace

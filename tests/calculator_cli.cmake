@@ -1,0 +1,67 @@
+# Runs tessora-calc as a user would and checks exit status, stdout and stderr.
+function(run expected_status)
+  execute_process(COMMAND ${CALC} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT status EQUAL expected_status)
+    message(FATAL_ERROR "tessora-calc ${ARGN}: exit ${status}, expected ${expected_status}\n${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_contains text needle what)
+  string(FIND "${text}" "${needle}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${what}: '${needle}' not found in:\n${text}")
+  endif()
+endfunction()
+
+# Bad input: one line on stderr naming the word, status 2, nothing on stdout.
+foreach(bad "jump;jump" "level;level" "level 9;9" "tick 11;11" "set 3 abc;abc" "set 3 101;101"
+            "--json set 2;set")
+  list(GET bad 0 words)
+  list(GET bad 1 word)
+  separate_arguments(args UNIX_COMMAND "${words}")
+  run(2 ${args})
+  if(NOT out STREQUAL "")
+    message(FATAL_ERROR "${words}: printed on stdout: ${out}")
+  endif()
+  expect_contains("${err}" "'${word}'" "${words}")
+  string(REGEX MATCHALL "\n" lines "${err}")
+  list(LENGTH lines count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "${words}: expected one line on stderr, got:\n${err}")
+  endif()
+endforeach()
+
+# The worked figures of level 4 in JSON. Numbers are checked in the raw text:
+# CMake's own JSON reader reprints them with other digits.
+run(0 --json level 4)
+expect_contains("${out}" "\"预制装配率\", 45.05, null, \"合计成本增量\", 674.647423745]" "rate, total")
+expect_contains("${out}" "\"直接成本增量\", 604.647423745]" "direct")
+expect_contains("${out}" "\"水平板类构件(㎡)\", true, 0.782, 85, 0.92, 63.75," "slab row")
+string(JSON flag GET "${out}" selection 0 2)
+string(JSON spacer TYPE "${out}" results 0 4)
+if(NOT flag STREQUAL "ON" OR NOT spacer STREQUAL "NULL")
+  message(FATAL_ERROR "flag ${flag}, spacer ${spacer}")
+endif()
+
+# Empty ratios are JSON nulls; a hand-made selection of level 1.
+run(0 --json set 3 45 set 6 85 set 7 100 set 9 100)
+expect_contains("${out}" "\"Z2=\", 50.99999999999999," "Z2")
+string(JSON ratio TYPE "${out}" statistics 0 3)
+if(NOT ratio STREQUAL "NULL")
+  message(FATAL_ERROR "ratio of an untouched row is ${ratio}")
+endif()
+
+# The readable report shows the rate and the totals as the window does.
+run(0 level 4)
+expect_contains("${out}" "45.05%" "report")
+expect_contains("${out}" "预制装配率" "report")
+expect_contains("${out}" "¥674.65" "report")
+expect_contains("${out}" "主体结构Z1" "report")
+
+run(0 --help)
+expect_contains("${out}" "untick ROW" "help")
+run(0 --version)
+expect_contains("${out}" "1.0.0.0" "version")
