@@ -1,0 +1,242 @@
+#include "formdriver.h"
+
+#include "bandedheaderview.h"
+#include "gridcolumn.h"
+#include "itemroles.h"
+#include "mergedcellstableview.h"
+#include "ratiospinbox.h"
+#include "resultsmodel.h"
+#include "scheme.h"
+#include "selectionmodel.h"
+#include "statisticsmodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+
+using namespace tessora;
+
+class GridWidgetsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void adaptersPassTheModelTester();
+    void adaptersReadThroughAndReportChanges();
+    void statisticsModelFlags();
+    void resultsLabelsAlignRight();
+    void bandedHeader();
+    void bandFollowsResizedColumns();
+    void mergedCategoryCells();
+    void columnObjectsNameTheirItems();
+    void ratioSpinBox_data();
+    void ratioSpinBox();
+    void ratioSpinSteps();
+};
+
+void GridWidgetsTest::adaptersPassTheModelTester()
+{
+    Assessment a;
+    a.nullConversion = NullConversion::Lenient;
+    StatisticsModel statistics(a.statistics);
+    SelectionModel selection(a.selection);
+    ResultsModel results(a.results);
+    QAbstractItemModelTester t1(&statistics, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester t2(&selection, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester t3(&results, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (int level = 0; level < 6; ++level)
+        ApplyRecommendedLevel(a, level);
+    setItemEnabled(a, 3, false);
+    setSelectedRatio(a, 3, CellValue());
+    // A category change regroups the statistics rows.
+    a.statistics.setCell(4, StatisticsTable::Category, CellValue::text(u"外维护结构Z2"));
+    QCOMPARE(statistics.rowCount(statistics.index(1, 0)), 3);
+    QCOMPARE(statistics.indexOfRecord(4, 0).parent().row(), 1);
+}
+
+void GridWidgetsTest::adaptersReadThroughAndReportChanges()
+{
+    Assessment a;
+    SelectionModel selection(a.selection);
+    QSignalSpy changed(&selection, &QAbstractItemModel::dataChanged);
+    a.selection.setCell(6, SelectionTable::Ratio, CellValue::integer(85));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed[0][0].toModelIndex(), selection.index(6, 3));
+    QCOMPARE(selection.index(6, 3).data().toString(), QStringLiteral("85%"));
+    QCOMPARE(selection.index(6, 3).data(Qt::EditRole).toDouble(), 85.0);
+    QVERIFY(!selection.index(5, 3).data(Qt::EditRole).isValid());
+
+    // Writes through the adapter go to the table and raise no calculation.
+    QVERIFY(selection.setData(selection.index(5, 3), 12.5));
+    QCOMPARE(a.selection.cell(5, SelectionTable::Ratio).floatValue(), 12.5);
+    QVERIFY(a.statistics.cell(5, StatisticsTable::Ratio).isNull());
+    QVERIFY(selection.setData(selection.index(5, 3), QVariant()));
+    QVERIFY(a.selection.cell(5, SelectionTable::Ratio).isNull());
+    QVERIFY(selection.setData(selection.index(5, 2), Qt::Checked, Qt::CheckStateRole));
+    QVERIFY(a.selection.cell(5, SelectionTable::Enabled).booleanValue());
+    QVERIFY(!selection.setData(selection.index(5, 2), 1.0, Qt::EditRole));
+
+    StatisticsModel statistics(a.statistics);
+    statistics.setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    QSignalSpy statisticsChanged(&statistics, &QAbstractItemModel::dataChanged);
+    a.statistics.setCell(7, StatisticsTable::Increment, CellValue::real(1234.5));
+    QCOMPARE(statisticsChanged.count(), 1);
+    QCOMPARE(statisticsChanged[0][0].toModelIndex(), statistics.indexOfRecord(7, 10));
+    QCOMPARE(statistics.indexOfRecord(7, 10).data().toString(), QStringLiteral("¥1,234.50"));
+}
+
+void GridWidgetsTest::statisticsModelFlags()
+{
+    Assessment a;
+    StatisticsModel model(a.statistics);
+    const QModelIndex group = model.index(0, 0);
+    QCOMPARE(model.flags(group), Qt::ItemIsEnabled);
+    QVERIFY(model.flags(model.indexOfRecord(0, 0)) & Qt::ItemIsEditable);
+    for (int item = 1; item < StatisticsModel::ColumnCount; ++item) {
+        const Qt::ItemFlags f = model.flags(model.indexOfRecord(0, item));
+        QVERIFY(!(f & Qt::ItemIsEditable));
+        QVERIFY(!(f & Qt::ItemIsUserCheckable));
+    }
+    QCOMPARE(model.indexOfRecord(2, 1).data(Qt::CheckStateRole).value<Qt::CheckState>(),
+             Qt::Unchecked);
+    QCOMPARE(model.indexOfRecord(2, 1).data().toString(), QString());
+}
+
+void GridWidgetsTest::resultsLabelsAlignRight()
+{
+    Assessment a;
+    ResultsModel model(a.results);
+    for (const int item : {0, 2, 5})
+        QCOMPARE(model.index(0, item).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                 Qt::AlignRight | Qt::AlignVCenter);
+    for (int item = 0; item < model.columnCount(); ++item)
+        QVERIFY(!(model.flags(model.index(0, item)) & Qt::ItemIsEditable));
+}
+
+void GridWidgetsTest::bandedHeader()
+{
+    FormDriver d;
+    auto *header = qobject_cast<BandedHeaderView *>(d.statisticsView()->header());
+    QVERIFY(header);
+    QCOMPARE(header->sizeHint().height() % 2, 0);
+    for (int item = 0; item <= 5; ++item)
+        QCOMPARE(header->bandCaption(item), QStringLiteral("附录B 装配式建筑预制装配率统计表"));
+    for (int item = 6; item <= 10; ++item)
+        QCOMPARE(header->bandCaption(item), QStringLiteral("成本指标测算表"));
+    const QRect rate = header->bandRect(0);
+    QCOMPARE(header->bandRect(5), rate);
+    QCOMPARE(rate.left(), header->sectionViewportPosition(0));
+    QCOMPARE(rate.right() + 1, header->sectionViewportPosition(5) + header->sectionSize(5));
+    QCOMPARE(rate.width(), 591); // 138 + 82 + 137 + 80 + 87 + 50 and the group indent
+    const QRect cost = header->bandRect(6);
+    QCOMPARE(cost.left(), rate.right() + 1);
+    QCOMPARE(cost.right() + 1, header->sectionViewportPosition(10) + header->sectionSize(10));
+    QVERIFY(header->bandRect(StatisticsModel::Category).isNull()); // hidden
+    QCOMPARE(d.statisticsView()->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Q"));
+}
+
+void GridWidgetsTest::bandFollowsResizedColumns()
+{
+    FormDriver d;
+    auto *header = qobject_cast<BandedHeaderView *>(d.statisticsView()->header());
+    header->resizeSection(2, 150);
+    QCOMPARE(header->bandRect(0).width(), 591 - 137 + 150);
+    QCOMPARE(header->bandRect(6).left(), header->sectionViewportPosition(6));
+    // Scrolled sideways, bands move with their columns.
+    d.statisticsView()->resize(400, 300);
+    header->setOffset(100);
+    QCOMPARE(header->bandRect(0).left(), header->sectionViewportPosition(0));
+    QCOMPARE(header->bandRect(0).left(), -100);
+}
+
+void GridWidgetsTest::mergedCategoryCells()
+{
+    FormDriver d;
+    QTableView *view = d.selectionView();
+    QCOMPARE(view->rowSpan(0, 0), 5);
+    QCOMPARE(view->rowSpan(5, 0), 2);
+    QCOMPARE(view->rowSpan(7, 0), 4);
+    QCOMPARE(view->rowSpan(0, 1), 1);
+    // An edited category splits its run.
+    view->model()->setData(view->model()->index(6, 0), QStringLiteral("Z9"));
+    QCOMPARE(view->rowSpan(5, 0), 1);
+    QCOMPARE(view->rowSpan(7, 0), 4);
+    QCOMPARE(d.form().assessment().selection.cell(6, 0).textValue(), u"Z9");
+}
+
+void GridWidgetsTest::columnObjectsNameTheirItems()
+{
+    FormDriver d;
+    const struct
+    {
+        const char *name;
+        int item;
+    } columns[] = {
+        {"cxGrid1BandedTableView1Column1", 0},  {"cxGrid1BandedTableView1Column8", 7},
+        {"cxGrid1BandedTableView1Column10", 8}, {"cxGrid1BandedTableView1Column12", 10},
+        {"cxGrid1BandedTableView1Column13", 11}, {"cxGrid2TableView1Column4", 3},
+        {"cxGrid3TableView1Column10", 9},
+    };
+    for (const auto &c : columns) {
+        auto *column = d.form().findChild<GridColumn *>(QString::fromUtf8(c.name));
+        QVERIFY2(column, c.name);
+        QCOMPARE(column->item(), c.item);
+    }
+    QCOMPARE(d.selectionView()->columnWidth(3), 89);
+    QCOMPARE(d.resultsView()->columnWidth(8), 105);
+}
+
+void GridWidgetsTest::ratioSpinBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QVariant>("ratio");
+    QTest::newRow("whole") << "45" << QVariant(45.0);
+    QTest::newRow("decimals") << "33.33" << QVariant(33.33);
+    QTest::newRow("percent sign") << "30%" << QVariant(30.0);
+    QTest::newRow("empty") << "" << QVariant();
+    QTest::newRow("maximum") << "100" << QVariant(100.0);
+}
+
+void GridWidgetsTest::ratioSpinBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(QVariant, ratio);
+    RatioSpinBox spin;
+    spin.setRatio(12.0);
+    spin.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&spin));
+    QLineEdit *line = spin.findChild<QLineEdit *>();
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClicks(line, typed);
+    QTest::keyClick(line, Qt::Key_Return);
+    QCOMPARE(spin.ratio(), ratio);
+}
+
+void GridWidgetsTest::ratioSpinSteps()
+{
+    RatioSpinBox spin;
+    QCOMPARE(spin.ratio(), QVariant());
+    QCOMPARE(spin.text(), QString());
+    spin.stepBy(1);
+    QCOMPARE(spin.ratio(), QVariant(1.0));
+    spin.stepBy(-5);
+    QCOMPARE(spin.ratio(), QVariant(0.0)); // never below 0, never back to empty
+    spin.setRatio(95.0);
+    spin.stepBy(10);
+    QCOMPARE(spin.ratio(), QVariant(100.0));
+    spin.setRatio(QVariant());
+    spin.stepBy(-10);
+    QCOMPARE(spin.ratio(), QVariant(0.0));
+    QString tooBig = QStringLiteral("101");
+    int pos = 0;
+    QCOMPARE(spin.validate(tooBig, pos), QValidator::Invalid);
+    QString letters = QStringLiteral("4a");
+    QCOMPARE(spin.validate(letters, pos), QValidator::Invalid);
+}
+
+QTEST_MAIN(GridWidgetsTest)
+#include "gridwidgets_test.moc"

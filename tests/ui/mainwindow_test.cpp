@@ -1,0 +1,358 @@
+#include "formdriver.h"
+
+#include "celldelegate.h"
+#include "ratioeditor.h"
+#include "ratiospinbox.h"
+#include "statisticsmodel.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeView>
+
+using tessora::StatisticsTable;
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startState();
+    void windowFrame();
+    void levelShowsResults_data();
+    void levelShowsResults();
+    void levelFillsStatistics();
+    void manualModeKeepsSelection();
+    void untickingZeroesTheRow();
+    void tickingAnEmptyRowUnticksItself();
+    void eachClickRunsTheOperationOnce();
+    void enterCommitsTheTypedRatio();
+    void spinButtonsAloneDoNotRecalculate();
+    void clearingARatioStoresNull();
+    void openEditorShowsOperationWrites();
+    void itemNameEditChangesNoResult();
+    void groupsAndRecordIndices();
+    void calculationErrorIsShownAndTheWindowGoesOn();
+};
+
+void MainWindowTest::startState()
+{
+    FormDriver d;
+    QVERIFY(!d.selectionView()->isEnabled());
+    QVERIFY(d.levelGroup()->isEnabled());
+    QVERIFY(d.radio(QStringLiteral("cxRadioGroup_AUTO"), QStringLiteral("采用推荐配置"))->isChecked());
+    QVERIFY(d.radio(QStringLiteral("推荐装配式比例"), QStringLiteral("0%"))->isChecked());
+    // Results: only the labels and the three weights.
+    QCOMPARE(d.resultText(0, 0), QStringLiteral("Z1="));
+    QCOMPARE(d.resultText(0, 3), QStringLiteral("0.50"));
+    QCOMPARE(d.resultText(1, 3), QStringLiteral("0.25"));
+    QCOMPARE(d.resultText(2, 3), QStringLiteral("0.25"));
+    QCOMPARE(d.resultText(3, 5), QStringLiteral("预制装配率"));
+    for (int r = 0; r < 4; ++r)
+        for (const int item : {1, 6, 9})
+            QCOMPARE(d.resultText(r, item), QString());
+    // Statistics: empty ratios, zero quantities, unticked boxes.
+    for (int r = 0; r < 11; ++r) {
+        QCOMPARE(d.statisticsText(r, StatisticsTable::Ratio), QString());
+        QCOMPARE(d.statisticsText(r, StatisticsTable::Usage), QStringLiteral("0.000"));
+        QCOMPARE(d.statisticsText(r, StatisticsTable::Score), QStringLiteral("0.00%"));
+        QCOMPARE(d.statisticsCheck(r), Qt::Unchecked);
+    }
+    QCOMPARE(d.statisticsText(0, StatisticsTable::PriceDifference), QStringLiteral("¥2,697.39"));
+}
+
+void MainWindowTest::windowFrame()
+{
+    FormDriver d;
+    QCOMPARE(d.form().windowTitle(), QStringLiteral("装配式建筑"));
+    QCOMPARE(d.form().size(), QSize(1304, 627));
+    auto *title = d.form().findChild<QWidget *>(QStringLiteral("Varnholt"));
+    QVERIFY(title);
+    QCOMPARE(title->height(), 57);
+    QCOMPARE(title->findChild<QLabel *>()->text(), QStringLiteral("Varnholt"));
+    QCOMPARE(title->findChild<QLabel *>()->font().pixelSize(), 24);
+    QCOMPARE(d.form().findChild<QWidget *>(QStringLiteral("方案配置选项"))->width(), 353);
+    QCOMPARE(d.form().findChild<QWidget *>(QStringLiteral("计算成果"))->height(), 184);
+    QCOMPARE(d.resultsView()->width(), 703);
+    QCOMPARE(d.resultsView()->rowHeight(0), 40);
+    QVERIFY(d.resultsView()->horizontalHeader()->isHidden());
+    for (const char *name : {"cxGrid1", "cxGrid2", "cxGrid3", "cxGroupBox_Center",
+                             "cxGrid1BandedTableView1Column13", "cxGrid2TableView1Column4",
+                             "cxGrid3TableView1Column10"})
+        QVERIFY2(d.form().findChild<QObject *>(QString::fromUtf8(name)), name);
+}
+
+void MainWindowTest::levelShowsResults_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QStringList>("scores"); // Z1, Z2, Z3
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QStringList>("costs"); // direct, indirect, measures, total
+
+    QTest::newRow("30%") << "30%" << QStringList{"13.50%", "51.00%", "65.00%"} << "35.75%"
+                         << QStringList{"¥468.68", "¥35.00", "¥35.00", "¥538.68"};
+    QTest::newRow("40%") << "40%" << QStringList{"19.50%", "57.00%", "65.00%"} << "40.25%"
+                         << QStringList{"¥546.75", "¥35.00", "¥35.00", "¥616.75"};
+    QTest::newRow("45%") << "45%" << QStringList{"29.10%", "57.00%", "65.00%"} << "45.05%"
+                         << QStringList{"¥604.65", "¥35.00", "¥35.00", "¥674.65"};
+    QTest::newRow("50%") << "50%" << QStringList{"39.30%", "57.00%", "65.00%"} << "50.15%"
+                         << QStringList{"¥680.31", "¥35.00", "¥35.00", "¥750.31"};
+}
+
+void MainWindowTest::levelShowsResults()
+{
+    QFETCH(QString, level);
+    QFETCH(QStringList, scores);
+    QFETCH(QString, rate);
+    QFETCH(QStringList, costs);
+    FormDriver d;
+    d.chooseLevel(level);
+    for (int r = 0; r < 3; ++r)
+        QCOMPARE(d.resultText(r, 1), scores[r]);
+    QCOMPARE(d.resultText(3, 6), rate);
+    for (int r = 0; r < 4; ++r)
+        QCOMPARE(d.resultText(r, 9), costs[r]);
+
+    // "0%" afterwards clears the selection and every result.
+    d.chooseLevel(QStringLiteral("0%"));
+    QCOMPARE(d.resultText(3, 6), QStringLiteral("0.00%"));
+    QCOMPARE(d.resultText(3, 9), QStringLiteral("¥0.00"));
+    QCOMPARE(d.selectionText(3, 3), QStringLiteral("0%"));
+}
+
+void MainWindowTest::levelFillsStatistics()
+{
+    FormDriver d;
+    d.chooseLevel(QStringLiteral("45%"));
+    const struct
+    {
+        int record, item;
+        const char *text;
+    } cells[] = {
+        {0, StatisticsTable::Ratio, "6%"},          {0, StatisticsTable::Usage, "0.010"},
+        {0, StatisticsTable::Score, "6.00%"},       {0, StatisticsTable::Increment, "¥26.70"},
+        {3, StatisticsTable::Ratio, "85%"},         {3, StatisticsTable::Usage, "0.782"},
+        {3, StatisticsTable::Score, "63.75%"},      {3, StatisticsTable::WorkQuantity, "0.052"},
+        {3, StatisticsTable::Increment, "¥132.56"}, {6, StatisticsTable::Score, "57.00%"},
+        {6, StatisticsTable::Increment, "¥445.39"}, {7, StatisticsTable::Score, "100.00%"},
+        {8, StatisticsTable::Ratio, "0%"},
+    };
+    for (const auto &c : cells)
+        QCOMPARE(d.statisticsText(c.record, c.item), QString::fromUtf8(c.text));
+    for (const int r : {0, 3, 6, 7, 9})
+        QCOMPARE(d.statisticsCheck(r), Qt::Checked);
+    for (const int r : {1, 2, 4, 5, 8, 10})
+        QCOMPARE(d.statisticsCheck(r), Qt::Unchecked);
+}
+
+void MainWindowTest::manualModeKeepsSelection()
+{
+    FormDriver d;
+    d.chooseLevel(QStringLiteral("45%"));
+    d.chooseManualMode();
+    QVERIFY(d.selectionView()->isEnabled());
+    QVERIFY(!d.levelGroup()->isEnabled());
+    QCOMPARE(d.selectionText(3, 3), QStringLiteral("85%"));
+    QCOMPARE(d.selectionCheck(3), Qt::Checked);
+    QCOMPARE(d.resultText(3, 6), QStringLiteral("45.05%"));
+
+    // Back to the recommended scheme: the hand-made selection stays.
+    d.clickSelectionCheckBox(0);
+    QCOMPARE(d.selectionText(0, 3), QStringLiteral("0%"));
+    d.clickRadio(QStringLiteral("cxRadioGroup_AUTO"), QStringLiteral("采用推荐配置"));
+    QVERIFY(!d.selectionView()->isEnabled());
+    QCOMPARE(d.selectionText(0, 3), QStringLiteral("0%"));
+    // Clicking the level already chosen raises nothing.
+    d.chooseLevel(QStringLiteral("45%"));
+    QCOMPARE(d.selectionText(0, 3), QStringLiteral("0%"));
+    d.chooseLevel(QStringLiteral("50%"));
+    QCOMPARE(d.selectionText(0, 3), QStringLiteral("23%"));
+}
+
+void MainWindowTest::untickingZeroesTheRow()
+{
+    FormDriver d;
+    d.chooseLevel(QStringLiteral("45%"));
+    d.chooseManualMode();
+    d.clickSelectionCheckBox(3);
+    QCOMPARE(d.selectionCheck(3), Qt::Unchecked);
+    QCOMPARE(d.selectionText(3, 3), QStringLiteral("0%"));
+    QCOMPARE(d.statisticsText(3, StatisticsTable::Ratio), QStringLiteral("0%"));
+    QCOMPARE(d.statisticsCheck(3), Qt::Unchecked);
+    QCOMPARE(d.resultText(0, 1), QStringLiteral("3.60%"));
+    QCOMPARE(d.resultText(0, 9), QStringLiteral("¥472.09"));
+}
+
+void MainWindowTest::tickingAnEmptyRowUnticksItself()
+{
+    FormDriver d;
+    d.chooseManualMode();
+    d.clickSelectionCheckBox(5);
+    QCOMPARE(d.selectionCheck(5), Qt::Unchecked);
+    QCOMPARE(d.selectionText(5, 3), QString());
+    QCOMPARE(d.statisticsText(5, StatisticsTable::Ratio), QString());
+    // Every other unticked row's empty ratio became 0.
+    QCOMPARE(d.selectionText(4, 3), QStringLiteral("0%"));
+    QCOMPARE(d.statisticsText(6, StatisticsTable::Ratio), QStringLiteral("0%"));
+}
+
+void MainWindowTest::eachClickRunsTheOperationOnce()
+{
+    FormDriver d;
+    d.chooseManualMode();
+    auto *delegate = qobject_cast<tessora::CellDelegate *>(d.selectionView()->itemDelegate());
+    QSignalSpy toggled(delegate, &tessora::CellDelegate::checkToggled);
+    d.clickSelectionCheckBox(2);
+    QCOMPARE(toggled.count(), 1);
+    d.clickSelectionCheckBox(2);
+    QCOMPARE(toggled.count(), 2);
+    // A click on the cell's text beside the box toggles nothing.
+    QTableView *view = d.selectionView();
+    const QRect cell = view->visualRect(view->model()->index(2, 2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 3, cell.center().y()));
+    QCOMPARE(toggled.count(), 2);
+}
+
+void MainWindowTest::enterCommitsTheTypedRatio()
+{
+    FormDriver d;
+    d.chooseManualMode();
+    tessora::RatioEditor *editor = d.openRatioEditor(6);
+    QVERIFY(editor);
+    d.typeIntoEditor(editor, QStringLiteral("95"));
+    QCOMPARE(d.resultText(1, 1), QString()); // nothing yet
+    QTest::keyClick(editor->spinBox(), Qt::Key_Return);
+    QTRY_COMPARE(d.resultText(1, 1), QStringLiteral("57.00%"));
+    QCOMPARE(d.selectionCheck(6), Qt::Checked);
+    QCOMPARE(d.statisticsText(6, StatisticsTable::Ratio), QStringLiteral("95%"));
+    // The other rows' empty ratios stay empty until a box is clicked.
+    QCOMPARE(d.selectionText(5, 3), QString());
+
+    // Decimals typed are kept and shown rounded.
+    editor = d.openRatioEditor(3);
+    QVERIFY(editor);
+    d.typeIntoEditor(editor, QStringLiteral("33.33"));
+    QTest::keyClick(editor->spinBox(), Qt::Key_Return);
+    QTRY_COMPARE(d.resultText(0, 1), QStringLiteral("10.00%"));
+    QCOMPARE(d.form().assessment().selection.cell(3, 3).floatValue(), 33.33);
+    QCOMPARE(d.selectionText(3, 3), QStringLiteral("33%"));
+}
+
+void MainWindowTest::spinButtonsAloneDoNotRecalculate()
+{
+    FormDriver d;
+    d.chooseLevel(QStringLiteral("45%"));
+    d.chooseManualMode();
+    tessora::RatioEditor *editor = d.openRatioEditor(3);
+    QVERIFY(editor);
+    QTest::mouseClick(editor->fastDownButton(), Qt::LeftButton);
+    QTest::mouseClick(editor->fastDownButton(), Qt::LeftButton);
+    QCOMPARE(editor->spinBox()->value(), 65.0);
+    QTest::qWait(20);
+    QCOMPARE(d.selectionText(3, 3), QStringLiteral("85%"));
+    QCOMPARE(d.resultText(3, 6), QStringLiteral("45.05%"));
+    // Leaving the cell commits: the 65 of level "40%" with row 0 still at 6.
+    QTest::keyClick(editor->spinBox(), Qt::Key_Tab);
+    QTRY_COMPARE(d.selectionText(3, 3), QStringLiteral("65%"));
+    QCOMPARE(d.resultText(0, 1), QStringLiteral("23.10%"));
+}
+
+void MainWindowTest::clearingARatioStoresNull()
+{
+    FormDriver d;
+    d.chooseLevel(QStringLiteral("45%"));
+    d.chooseManualMode();
+    tessora::RatioEditor *editor = d.openRatioEditor(3);
+    QVERIFY(editor);
+    d.typeIntoEditor(editor, QString());
+    QTest::keyClick(editor->spinBox(), Qt::Key_Return);
+    QTRY_VERIFY(d.form().assessment().selection.cell(3, 3).isNull());
+    QVERIFY(d.form().assessment().statistics.cell(3, StatisticsTable::Ratio).isNull());
+    QCOMPARE(d.selectionCheck(3), Qt::Unchecked);
+    QCOMPARE(d.selectionText(3, 3), QString());
+    // Row 0 still counts in Z1 without the slab row.
+    QCOMPARE(d.resultText(0, 1), QStringLiteral("3.60%"));
+}
+
+void MainWindowTest::openEditorShowsOperationWrites()
+{
+    FormDriver d;
+    d.chooseManualMode();
+    tessora::RatioEditor *editor = d.openRatioEditor(4);
+    QVERIFY(editor);
+    QCOMPARE(editor->spinBox()->text(), QString());
+    // An operation writes the row under the open editor.
+    d.form().cxGrid2TableView1Column3PropertiesChange();
+    QCOMPARE(editor->spinBox()->text(), QStringLiteral("0"));
+    QCOMPARE(d.selectionText(4, 3), QStringLiteral("0%"));
+}
+
+void MainWindowTest::itemNameEditChangesNoResult()
+{
+    FormDriver d;
+    d.chooseLevel(QStringLiteral("45%"));
+    QTreeView *view = d.statisticsView();
+    const QModelIndex name = d.statisticsModel()->indexOfRecord(3, StatisticsTable::Name);
+    view->setCurrentIndex(name);
+    view->edit(name);
+    auto *line = qobject_cast<QLineEdit *>(view->indexWidget(name));
+    QVERIFY(line);
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("Slab A"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QTRY_COMPARE(d.statisticsText(3, StatisticsTable::Name), QStringLiteral("Slab A"));
+    QCOMPARE(d.resultText(3, 6), QStringLiteral("45.05%"));
+    // Computed cells take no edit.
+    QVERIFY(!(d.statisticsModel()->indexOfRecord(3, StatisticsTable::Ratio).flags() &
+              Qt::ItemIsEditable));
+}
+
+void MainWindowTest::groupsAndRecordIndices()
+{
+    FormDriver d;
+    QTreeView *view = d.statisticsView();
+    QAbstractItemModel *model = view->model();
+    QCOMPARE(model->rowCount(), 3);
+    const QStringList groups{"分类 : 主体结构Z1", "分类 : 外维护结构Z2", "分类 : 装修和设备管线Z3"};
+    const QList<QList<int>> records{{0, 1, 2, 3, 4}, {5, 6}, {7, 8, 9, 10}};
+    for (int g = 0; g < 3; ++g) {
+        const QModelIndex group = model->index(g, 0);
+        QCOMPARE(group.data().toString(), groups[g]);
+        QVERIFY(view->isExpanded(group));
+        QVERIFY(view->isFirstColumnSpanned(g, {}));
+        QCOMPARE(model->rowCount(group), records[g].size());
+        for (int p = 0; p < records[g].size(); ++p)
+            QCOMPARE(model->index(p, 0, group).data(tessora::RecordIndexRole).toInt(),
+                     records[g][p]);
+    }
+    QCOMPARE(d.statisticsText(0, StatisticsTable::Name), QStringLiteral("剪力墙(m³或㎡)"));
+    QVERIFY(view->isColumnHidden(StatisticsTable::Category));
+}
+
+void MainWindowTest::calculationErrorIsShownAndTheWindowGoesOn()
+{
+    FormDriver d;
+    d.form().assessment().statistics.setCell(0, StatisticsTable::PartTotal,
+                                             tessora::CellValue::real(0));
+    d.chooseLevel(QStringLiteral("45%"));
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = d.form().findChild<QMessageBox *>(QStringLiteral("errorMessage"))));
+    QCOMPARE(box->text(), QStringLiteral("Invalid floating point operation"));
+    box->accept();
+    QVERIFY(d.form().isVisible());
+    // A later action works as before once the data is sound again.
+    d.form().assessment().statistics.setCell(0, StatisticsTable::PartTotal,
+                                             tessora::CellValue::real(0.165));
+    d.chooseLevel(QStringLiteral("50%"));
+    QCOMPARE(d.resultText(3, 6), QStringLiteral("50.15%"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "mainwindow_test.moc"

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "table.h"
+
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+namespace tessora {
+
+// The one delegate of the grids. The model's EditorKindRole says which editor
+// a cell takes. It reports user edits as signals, and can post the value of
+// its open editor to the model without raising them (the pending edit).
+class CellDelegate : public QStyledItemDelegate, public PendingEditCommitter
+{
+    Q_OBJECT
+
+public:
+    explicit CellDelegate(QObject *parent = nullptr);
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override;
+    void destroyEditor(QWidget *editor, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+
+    // Posts the open editor's value when it differs from the model's.
+    void commitPendingEdit() override;
+
+signals:
+    // The user toggled a check box; the new state is in the model.
+    void checkToggled(const QModelIndex &index) const;
+    // The user committed a changed value; it is in the model.
+    void valueCommitted(const QModelIndex &index) const;
+
+private:
+    // Writes the editor's value if it changed; true when it wrote.
+    bool post(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const;
+
+    mutable QPointer<QWidget> m_openEditor;
+    mutable QPersistentModelIndex m_openIndex;
+};
+
+} // namespace tessora

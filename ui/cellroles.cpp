@@ -1,0 +1,72 @@
+#include "cellroles.h"
+
+#include "cellvariant.h"
+
+namespace tessora {
+
+QVariant cellData(const Table &table, int row, int item, int role, const CellPresentation &how)
+{
+    const CellValue &value = table.cell(row, item);
+    const ItemInfo &info = table.itemInfo(item);
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(value, info.format, how.locale);
+    case Qt::EditRole:
+        return toVariant(value);
+    case Qt::CheckStateRole:
+        if (info.kind != ItemKind::Boolean)
+            return {};
+        if (value.isNull())
+            return Qt::PartiallyChecked;
+        return value.booleanValue() ? Qt::Checked : Qt::Unchecked;
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(how.alignment);
+    case EditorKindRole:
+        return static_cast<int>(how.editor);
+    case RecordIndexRole:
+        return row;
+    case DisplayFormatRole:
+        return static_cast<int>(info.format);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags cellFlags(EditorKind editor)
+{
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    switch (editor) {
+    case EditorKind::None:
+        break;
+    case EditorKind::CheckBox:
+        f |= Qt::ItemIsUserCheckable;
+        break;
+    case EditorKind::Text:
+    case EditorKind::RatioSpin:
+        f |= Qt::ItemIsEditable;
+        break;
+    }
+    return f;
+}
+
+bool writeCell(Table &table, int row, int item, const QVariant &value, int role, EditorKind editor)
+{
+    if (role == Qt::CheckStateRole && editor == EditorKind::CheckBox) {
+        const bool checked = value.value<Qt::CheckState>() == Qt::Checked;
+        table.setCell(row, item, CellValue::boolean(checked));
+        return true;
+    }
+    if (role == Qt::EditRole && (editor == EditorKind::Text || editor == EditorKind::RatioSpin)) {
+        table.setCell(row, item, fromVariant(value));
+        return true;
+    }
+    return false;
+}
+
+Qt::Alignment defaultAlignment(const Table &table, int item)
+{
+    const bool number = table.itemKind(item) == ItemKind::Float;
+    return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+} // namespace tessora

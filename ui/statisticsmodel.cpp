@@ -1,0 +1,164 @@
+#include "statisticsmodel.h"
+
+#include <algorithm>
+
+namespace tessora {
+
+StatisticsModel::StatisticsModel(StatisticsTable &table, QObject *parent)
+    : QAbstractItemModel(parent), m_table(table)
+{
+    regroup();
+    m_table.addObserver(this);
+}
+
+StatisticsModel::~StatisticsModel() { m_table.removeObserver(this); }
+
+void StatisticsModel::regroup()
+{
+    m_groups = groupByCategory(m_table);
+    m_location.assign(static_cast<std::size_t>(m_table.rowCount()), {0, 0});
+    for (std::size_t g = 0; g < m_groups.size(); ++g)
+        for (std::size_t p = 0; p < m_groups[g].rows.size(); ++p)
+            m_location[static_cast<std::size_t>(m_groups[g].rows[p])] = {int(g), int(p)};
+}
+
+void StatisticsModel::setLocale(const QLocale &locale)
+{
+    m_locale = locale;
+    cellsChanged(0, m_table.rowCount() - 1, 0, ColumnCount - 1);
+}
+
+EditorKind StatisticsModel::editorKind(int column)
+{
+    // Only the item name takes edits; the calculation fills everything else.
+    return column == Name ? EditorKind::Text : EditorKind::None;
+}
+
+QModelIndex StatisticsModel::indexOfRecord(int record, int column) const
+{
+    if (record < 0 || record >= m_table.rowCount())
+        return {};
+    const auto [group, position] = m_location[static_cast<std::size_t>(record)];
+    return createIndex(position, column, quintptr(group + 1));
+}
+
+int StatisticsModel::recordOf(const QModelIndex &index) const
+{
+    const auto &group = m_groups[static_cast<std::size_t>(index.internalId() - 1)];
+    return group.rows[static_cast<std::size_t>(index.row())];
+}
+
+QModelIndex StatisticsModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (!hasIndex(row, column, parent))
+        return {};
+    if (!parent.isValid())
+        return createIndex(row, column, kGroupId);
+    return createIndex(row, column, quintptr(parent.row() + 1));
+}
+
+QModelIndex StatisticsModel::parent(const QModelIndex &child) const
+{
+    if (!child.isValid() || isGroup(child))
+        return {};
+    return createIndex(int(child.internalId() - 1), 0, kGroupId);
+}
+
+int StatisticsModel::rowCount(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return int(m_groups.size());
+    if (isGroup(parent) && parent.column() == 0)
+        return int(m_groups[static_cast<std::size_t>(parent.row())].rows.size());
+    return 0;
+}
+
+int StatisticsModel::columnCount(const QModelIndex &) const { return ColumnCount; }
+
+QVariant StatisticsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (isGroup(index)) {
+        if (role == RecordIndexRole)
+            return -1;
+        if (role == Qt::DisplayRole && index.column() == 0) {
+            const auto &group = m_groups[static_cast<std::size_t>(index.row())];
+            return QString::fromUtf8(m_table.itemInfo(Category).caption) + QStringLiteral(" : ") +
+                   QString::fromStdU16String(group.category);
+        }
+        return {};
+    }
+    const int column = index.column();
+    return cellData(m_table, recordOf(index), column, role,
+                    {editorKind(column), defaultAlignment(m_table, column), m_locale});
+}
+
+QVariant StatisticsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromUtf8(m_table.itemInfo(section).caption);
+    if (role == BandCaptionRole)
+        return QString::fromUtf8(section >= IndicatorUnit && section <= Increment
+                                     ? StatisticsTable::kCostBandCaption
+                                     : StatisticsTable::kRateBandCaption);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    return {};
+}
+
+Qt::ItemFlags StatisticsModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (isGroup(index))
+        return Qt::ItemIsEnabled;
+    return cellFlags(editorKind(index.column()));
+}
+
+bool StatisticsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || isGroup(index))
+        return false;
+    return writeCell(m_table, recordOf(index), index.column(), value, role,
+                     editorKind(index.column()));
+}
+
+void StatisticsModel::cellsChanged(int firstRow, int lastRow, int firstItem, int lastItem)
+{
+    if (firstItem <= Category && lastItem >= Category) {
+        const auto before = m_groups;
+        const auto after = groupByCategory(m_table);
+        const bool same = std::equal(before.begin(), before.end(), after.begin(), after.end(),
+                                     [](const CategoryGroup &x, const CategoryGroup &y) {
+                                         return x.category == y.category && x.rows == y.rows;
+                                     });
+        if (!same) {
+            beginResetModel();
+            regroup();
+            endResetModel();
+            return;
+        }
+    }
+    // One dataChanged per group, spanning the changed records inside it.
+    for (std::size_t g = 0; g < m_groups.size(); ++g) {
+        int first = -1;
+        int last = -1;
+        const auto &rows = m_groups[g].rows;
+        for (std::size_t p = 0; p < rows.size(); ++p) {
+            if (rows[p] >= firstRow && rows[p] <= lastRow) {
+                if (first < 0)
+                    first = int(p);
+                last = int(p);
+            }
+        }
+        if (first >= 0) {
+            const QModelIndex parent = index(int(g), 0);
+            emit dataChanged(index(first, firstItem, parent), index(last, lastItem, parent));
+        }
+    }
+}
+
+} // namespace tessora

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "assessment.h"
+
+#include <QLocale>
+#include <QWidget>
+
+class QButtonGroup;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QTableView;
+class QTreeView;
+
+namespace tessora {
+
+class CellDelegate;
+class MergedCellsTableView;
+class ResultsModel;
+class SelectionModel;
+class StatisticsModel;
+
+// The main form: the three grids over the assessment's tables and the two
+// scheme controls. Its handlers connect the user's actions to the model's
+// operations; the calculation itself lives in the model.
+class TForm_ZPS : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TForm_ZPS(QWidget *parent = nullptr);
+    ~TForm_ZPS() override;
+
+    Assessment &assessment() { return m_assessment; }
+    // The locale of the currency format (the system's by default).
+    void setDisplayLocale(const QLocale &locale);
+
+    // Handlers, named after the component and the event that raises them.
+    void FormCreate();
+    void FormShow();
+    void cxRadioGroup_AUTOPropertiesChange();
+#ifndef Q_MOC_RUN
+    void 推荐装配式比例PropertiesEditValueChanged();
+#endif
+    void cxGrid2TableView1Column3PropertiesChange();
+    void cxGrid2TableView1Column4PropertiesEditValueChanged();
+    void cxGrid1BandedTableView1Column4PropertiesEditValueChanged();
+
+    static constexpr int kClientWidth = 1304;
+    static constexpr int kClientHeight = 627;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *createTitlePanel();
+    QWidget *createConfigurationPanel();
+    QWidget *createCentrePanel();
+    QGroupBox *createRadioGroup(const QString &name, const QString &caption,
+                                const QStringList &items, int columns, QButtonGroup *group);
+    void setUpStatisticsView();
+    void setUpSelectionView();
+    void setUpResultsView();
+    void applyFont();
+
+    // Runs a handler's work; a failure is shown in a message box and the
+    // program goes on.
+    template<typename Work>
+    void guarded(Work &&work);
+    void showError(const QString &message);
+
+    Assessment m_assessment;
+    bool m_shown = false;
+
+    StatisticsModel *m_statisticsModel = nullptr;
+    SelectionModel *m_selectionModel = nullptr;
+    ResultsModel *m_resultsModel = nullptr;
+    CellDelegate *m_statisticsDelegate = nullptr;
+    CellDelegate *m_selectionDelegate = nullptr;
+
+    QButtonGroup *m_schemeMode = nullptr;
+    QButtonGroup *m_levels = nullptr;
+    QGroupBox *m_levelGroup = nullptr;
+    QTreeView *m_statisticsView = nullptr;
+    MergedCellsTableView *m_selectionView = nullptr;
+    QTableView *m_resultsView = nullptr;
+};
+
+} // namespace tessora
