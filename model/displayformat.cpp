@@ -30,14 +30,15 @@ std::string incrementLastDigit(std::string s)
         if (s[i] == '.' )
             continue;
         if (s[i] == '-')
-            return s.insert(i + 1, "1");
+            return s.insert(i + 1, 1, '1');
         if (s[i] != '9') {
             ++s[i];
             return s;
         }
         s[i] = '0';
     }
-    return "1" + s;
+    s.insert(0, 1, '1');
+    return s;
 }
 
 std::string groupThousands(const std::string &digits)
@@ -47,7 +48,7 @@ std::string groupThousands(const std::string &digits)
     const std::string rest = point == std::string::npos ? "" : digits.substr(point);
     const std::size_t start = !whole.empty() && whole[0] == '-' ? 1 : 0;
     for (std::size_t i = whole.size(); i > start + 3; i -= 3)
-        whole.insert(i - 3, ",");
+        whole.insert(i - 3, 1, ',');
     return whole + rest;
 }
 

@@ -75,7 +75,8 @@ void appendStatistics(std::string &out, const StatisticsTable &st)
         for (std::size_t c = 0; c < std::size(shown); ++c) {
             const int item = shown[c];
             const bool right = st.itemKind(item) == ItemKind::Float;
-            l += " " + padded(textOf(item), widths[c], right);
+            l += ' ';
+            l += padded(textOf(item), widths[c], right);
         }
         out += l + "\n";
     };

@@ -283,6 +283,12 @@ void TForm_ZPS::setUpStatisticsView()
     addColumns(kStatisticsColumns, m_statisticsModel, header);
     // The tree's indent for the group level sits inside the first shown column.
     header->resizeSection(StatisticsModel::Name, 138 + kGroupIndent);
+    // 50 pixels hold "100.00%" in Segoe UI; a wider fallback font gets room
+    // for it rather than an elided score.
+    const int scoreWidth =
+        m_statisticsView->fontMetrics().horizontalAdvance(QStringLiteral("100.00%")) + 8;
+    if (scoreWidth > header->sectionSize(StatisticsModel::Score))
+        header->resizeSection(StatisticsModel::Score, scoreWidth);
     m_statisticsView->setColumnHidden(StatisticsModel::Category, true);
 
     const auto decorateGroups = [this] {

@@ -130,7 +130,16 @@ void GridWidgetsTest::bandedHeader()
     QCOMPARE(header->bandRect(5), rate);
     QCOMPARE(rate.left(), header->sectionViewportPosition(0));
     QCOMPARE(rate.right() + 1, header->sectionViewportPosition(5) + header->sectionSize(5));
-    QCOMPARE(rate.width(), 591); // 138 + 82 + 137 + 80 + 87 + 50 and the group indent
+    // 138 + 82 + 137 + 80 + 87 + 50 and the group indent: 591 where "100.00%"
+    // fits in 50 pixels; the score column grows for a wider font.
+    const int widths[] = {138 + 17, 82, 137, 80, 87};
+    int sum = 0;
+    for (int item = 0; item < 5; ++item) {
+        QCOMPARE(header->sectionSize(item), widths[item]);
+        sum += widths[item];
+    }
+    QVERIFY(header->sectionSize(5) >= 50);
+    QCOMPARE(rate.width(), sum + header->sectionSize(5));
     const QRect cost = header->bandRect(6);
     QCOMPARE(cost.left(), rate.right() + 1);
     QCOMPARE(cost.right() + 1, header->sectionViewportPosition(10) + header->sectionSize(10));
@@ -143,7 +152,9 @@ void GridWidgetsTest::bandFollowsResizedColumns()
     FormDriver d;
     auto *header = qobject_cast<BandedHeaderView *>(d.statisticsView()->header());
     header->resizeSection(2, 150);
-    QCOMPARE(header->bandRect(0).width(), 591 - 137 + 150);
+    const int before = header->bandRect(0).width();
+    header->resizeSection(3, 100);
+    QCOMPARE(header->bandRect(0).width(), before - 80 + 100);
     QCOMPARE(header->bandRect(6).left(), header->sectionViewportPosition(6));
     // Scrolled sideways, bands move with their columns.
     d.statisticsView()->resize(400, 300);
