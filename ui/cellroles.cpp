@@ -27,6 +27,12 @@ QVariant cellData(const Table &table, int row, int item, int role, const CellPre
         return row;
     case DisplayFormatRole:
         return static_cast<int>(info.format);
+    case Qt::ToolTipRole: {
+        if (!how.tips || !*how.tips)
+            return {};
+        const std::string tip = (*how.tips)(row, item);
+        return tip.empty() ? QVariant() : QVariant(QString::fromStdString(tip));
+    }
     default:
         return {};
     }

@@ -6,7 +6,14 @@
 #include <QLocale>
 #include <QVariant>
 
+#include <functional>
+#include <string>
+
 namespace tessora {
+
+// Explains a computed cell (row, item) in words; empty when there is nothing
+// to explain.
+using ToolTipSource = std::function<std::string(int row, int item)>;
 
 // How the grid adapters present one cell of a table, shared by the flat and
 // the grouped adapter.
@@ -15,6 +22,7 @@ struct CellPresentation
     EditorKind editor = EditorKind::None;
     Qt::Alignment alignment;
     QLocale locale;
+    const ToolTipSource *tips = nullptr;
 };
 
 QVariant cellData(const Table &table, int row, int item, int role, const CellPresentation &how);

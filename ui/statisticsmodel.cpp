@@ -91,7 +91,7 @@ QVariant StatisticsModel::data(const QModelIndex &index, int role) const
     }
     const int column = index.column();
     return cellData(m_table, recordOf(index), column, role,
-                    {editorKind(column), defaultAlignment(m_table, column), m_locale});
+                    {editorKind(column), defaultAlignment(m_table, column), m_locale, &m_tips});
 }
 
 QVariant StatisticsModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -38,6 +38,8 @@ public:
     ~StatisticsModel() override;
 
     void setLocale(const QLocale &locale);
+    // Where the tooltips of computed cells come from.
+    void setToolTipSource(ToolTipSource tips) { m_tips = std::move(tips); }
     // The index of a record's row, under its group.
     QModelIndex indexOfRecord(int record, int column) const;
 
@@ -63,6 +65,7 @@ private:
 
     StatisticsTable &m_table;
     QLocale m_locale;
+    ToolTipSource m_tips;
     std::vector<CategoryGroup> m_groups;
     std::vector<std::pair<int, int>> m_location; // record -> (group, position)
 };

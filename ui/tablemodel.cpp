@@ -34,7 +34,7 @@ QVariant TableModel::data(const QModelIndex &index, int role) const
         return {};
     const int column = index.column();
     return cellData(m_table, index.row(), column, role,
-                    {editorKind(column), alignment(column), m_locale});
+                    {editorKind(column), alignment(column), m_locale, &m_tips});
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const

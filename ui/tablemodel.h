@@ -1,6 +1,6 @@
 #pragma once
 
-#include "itemroles.h"
+#include "cellroles.h"
 #include "table.h"
 
 #include <QAbstractTableModel>
@@ -20,6 +20,8 @@ public:
     ~TableModel() override;
 
     void setLocale(const QLocale &locale);
+    // Where the tooltips of computed cells come from.
+    void setToolTipSource(ToolTipSource tips) { m_tips = std::move(tips); }
     Table &table() const { return m_table; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -41,6 +43,7 @@ protected:
 private:
     Table &m_table;
     QLocale m_locale;
+    ToolTipSource m_tips;
 };
 
 } // namespace tessora

@@ -1,7 +1,10 @@
 #include "uform_zps.h"
 
 #include "bandedheaderview.h"
+#include "calculationsheet.h"
+#include "gridexport.h"
 #include "celldelegate.h"
+#include "formulatips.h"
 #include "gridcolumn.h"
 #include "itemroles.h"
 #include "mergedcellstableview.h"
@@ -11,7 +14,12 @@
 #include "selectionmodel.h"
 #include "statisticsmodel.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QClipboard>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -146,6 +154,17 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : QWidget(parent)
     m_assessment.selection.setPendingEditCommitter(m_selectionDelegate);
     m_assessment.statistics.setPendingEditCommitter(m_statisticsDelegate);
 
+    m_scheme = QStringLiteral("尚未配置");
+    m_printAction = new QAction(QStringLiteral("打印计算书…"), this);
+    m_printAction->setObjectName(QStringLiteral("printCalculationSheet"));
+    m_printAction->setShortcut(QKeySequence::Print);
+    m_printAction->setShortcutContext(Qt::WindowShortcut);
+    connect(m_printAction, &QAction::triggered, this, &TForm_ZPS::showPrintPreview);
+    addAction(m_printAction);
+    for (QAbstractItemView *view :
+         std::initializer_list<QAbstractItemView *>{m_statisticsView, m_selectionView, m_resultsView})
+        addGridActions(view);
+
     resize(kClientWidth, kClientHeight);
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
@@ -267,11 +286,16 @@ void TForm_ZPS::setUpStatisticsView()
     m_statisticsView->setHeader(new BandedHeaderView(m_statisticsView));
     m_statisticsModel = new StatisticsModel(m_assessment.statistics, m_statisticsView);
     m_statisticsModel->setObjectName(QStringLiteral("cxGrid1BandedTableView1"));
+    m_statisticsModel->setToolTipSource([this](int row, int item) {
+        return statisticsTip(m_assessment.statistics, row, item);
+    });
     m_statisticsView->setModel(m_statisticsModel);
     m_statisticsDelegate = new CellDelegate(m_statisticsView);
     m_statisticsView->setItemDelegate(m_statisticsDelegate);
     m_statisticsView->setIndentation(kGroupIndent);
     m_statisticsView->setUniformRowHeights(true);
+    m_statisticsView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_statisticsView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_statisticsView->setSortingEnabled(false);
     m_statisticsView->setAlternatingRowColors(false);
     m_statisticsView->setEditTriggers(QAbstractItemView::DoubleClicked |
@@ -312,7 +336,7 @@ void TForm_ZPS::setUpSelectionView()
     m_selectionView->setItemDelegate(m_selectionDelegate);
     m_selectionView->verticalHeader()->hide();
     m_selectionView->setSortingEnabled(false);
-    m_selectionView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_selectionView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_selectionView->setEditTriggers(
         QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
         QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
@@ -328,6 +352,9 @@ void TForm_ZPS::setUpResultsView()
     m_resultsView->setObjectName(QStringLiteral("cxGrid3"));
     m_resultsModel = new ResultsModel(m_assessment.results, m_resultsView);
     m_resultsModel->setObjectName(QStringLiteral("cxGrid3TableView1"));
+    m_resultsModel->setToolTipSource([this](int row, int item) {
+        return resultsTip(m_assessment.results, m_assessment.statistics, row, item);
+    });
     m_resultsView->setModel(m_resultsModel);
     m_resultsView->setItemDelegate(new CellDelegate(m_resultsView));
     m_resultsView->horizontalHeader()->hide();
@@ -338,6 +365,7 @@ void TForm_ZPS::setUpResultsView()
     rows->setMaximumSectionSize(kResultsRowHeight);
     rows->setDefaultSectionSize(kResultsRowHeight);
     m_resultsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_resultsView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_resultsView->setSortingEnabled(false);
     m_resultsView->setFixedWidth(kResultsGridWidth);
     // Four rows of 40 fill the box: no frame and no scroll bars to crowd them.
@@ -345,6 +373,50 @@ void TForm_ZPS::setUpResultsView()
     m_resultsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_resultsView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     addColumns(kResultsColumns, m_resultsModel, m_resultsView->horizontalHeader());
+}
+
+void TForm_ZPS::addGridActions(QAbstractItemView *view)
+{
+    auto *copy = new QAction(QStringLiteral("复制"), view);
+    copy->setObjectName(QStringLiteral("copy"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(copy, &QAction::triggered, view, [view] { copyGrid(*view, false); });
+    auto *copyAll = new QAction(QStringLiteral("复制全部表格"), view);
+    copyAll->setObjectName(QStringLiteral("copyAll"));
+    connect(copyAll, &QAction::triggered, view, [view] { copyGrid(*view, true); });
+    auto *separator = new QAction(view);
+    separator->setSeparator(true);
+    view->addActions({copy, copyAll, separator, m_printAction});
+    view->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void TForm_ZPS::copyGrid(const QAbstractItemView &view, bool all)
+{
+    QApplication::clipboard()->setMimeData(gridMimeData(view, !all));
+}
+
+void TForm_ZPS::printCalculationSheet(QPrinter &printer) const
+{
+    CalculationSheet sheet;
+    sheet.scheme = m_scheme;
+    sheet.rate = m_resultsModel->index(ResultsTable::Totals, ResultsTable::Weighted).data().toString();
+    sheet.statistics = m_statisticsView;
+    sheet.results = m_resultsView;
+    sheet.print(printer);
+}
+
+void TForm_ZPS::showPrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(QString::fromUtf8(CalculationSheet::kTitle));
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(QStringLiteral("打印计算书"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *p) { printCalculationSheet(*p); });
+    preview.exec();
 }
 
 void TForm_ZPS::setDisplayLocale(const QLocale &locale)
@@ -411,16 +483,22 @@ void TForm_ZPS::cxRadioGroup_AUTOPropertiesChange()
 
 void TForm_ZPS::推荐装配式比例PropertiesEditValueChanged()
 {
-    guarded([this] { ApplyRecommendedLevel(m_assessment, m_levels->checkedId()); });
+    const int level = m_levels->checkedId();
+    if (level >= 0 && level < recommended::kLevelCount)
+        m_scheme = QStringLiteral("采用推荐配置，推荐装配式比例 %1")
+                       .arg(QString::fromUtf8(recommended::kCaptions[std::size_t(level)]));
+    guarded([this, level] { ApplyRecommendedLevel(m_assessment, level); });
 }
 
 void TForm_ZPS::cxGrid2TableView1Column3PropertiesChange()
 {
+    m_scheme = QStringLiteral("手动配置");
     guarded([this] { ApplyEnabledFlags(m_assessment); });
 }
 
 void TForm_ZPS::cxGrid2TableView1Column4PropertiesEditValueChanged()
 {
+    m_scheme = QStringLiteral("手动配置");
     guarded([this] { PropagateSelection(m_assessment); });
 }
 

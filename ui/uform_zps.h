@@ -5,7 +5,10 @@
 #include <QLocale>
 #include <QWidget>
 
+class QAbstractItemView;
+class QAction;
 class QButtonGroup;
+class QPrinter;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -46,6 +49,14 @@ public:
     void cxGrid2TableView1Column4PropertiesEditValueChanged();
     void cxGrid1BandedTableView1Column4PropertiesEditValueChanged();
 
+    // The calculation sheet of what the window shows, on a printer (or PDF).
+    void printCalculationSheet(QPrinter &printer) const;
+    // Ctrl+P: the print preview of the calculation sheet.
+    void showPrintPreview();
+    // Ctrl+C: the selected cells of a grid, or all of it, to the clipboard.
+    static void copyGrid(const QAbstractItemView &view, bool all);
+    QString schemeDescription() const { return m_scheme; }
+
     static constexpr int kClientWidth = 1304;
     static constexpr int kClientHeight = 627;
 
@@ -62,6 +73,7 @@ private:
     void setUpSelectionView();
     void setUpResultsView();
     void applyFont();
+    void addGridActions(QAbstractItemView *view);
 
     // Runs a handler's work; a failure is shown in a message box and the
     // program goes on.
@@ -71,6 +83,8 @@ private:
 
     Assessment m_assessment;
     bool m_shown = false;
+    QString m_scheme; // how the current selection was made, for the printed sheet
+    QAction *m_printAction = nullptr;
 
     StatisticsModel *m_statisticsModel = nullptr;
     SelectionModel *m_selectionModel = nullptr;
