@@ -15,4 +15,4 @@ ensure_packages() {
 
 # What building and testing need.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev libgl-dev fonts-wqy-microhei xvfb xauth)
+    qt6-base-dev libgl-dev fonts-wqy-microhei xvfb xauth poppler-utils)
