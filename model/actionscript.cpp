@@ -9,7 +9,10 @@
 namespace tessora {
 namespace {
 
-std::string quoted(const std::string &word) { return "'" + word + "'"; }
+std::string quoted(const std::string &word)
+{
+    return "'" + word + "'";
+}
 
 int wholeNumber(const std::string &word, int last, const char *what)
 {
@@ -27,7 +30,8 @@ double ratio(const std::string &word)
     double x = 0;
     const char *end = word.data() + word.size();
     const auto [ptr, ec] = std::from_chars(word.data(), end, x, std::chars_format::fixed);
-    if (word.empty() || ec != std::errc() || ptr != end || std::isnan(x) || std::signbit(x) || x > 100)
+    if (word.empty() || ec != std::errc() || ptr != end || std::isnan(x) || std::signbit(x) ||
+        x > 100)
         throw ActionSyntaxError(quoted(word) + " is not a ratio (a decimal number from 0 to 100)");
     return x;
 }

@@ -11,7 +11,14 @@ struct Assessment;
 // One user action on the selection, as the headless calculator takes it.
 struct Action
 {
-    enum class Type { Level, Tick, Untick, Set, Clear };
+    enum class Type
+    {
+        Level,
+        Tick,
+        Untick,
+        Set,
+        Clear
+    };
     Type type = Type::Level;
     int index = 0;      // the level (0 to 5) or the row (0 to 10)
     double value = 0.0; // Set: the ratio, 0 to 100

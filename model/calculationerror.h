@@ -10,7 +10,13 @@ namespace tessora {
 class CalculationError : public std::runtime_error
 {
 public:
-    enum class Kind { DivisionByZero, InvalidOperation, Overflow, InvalidConversion };
+    enum class Kind
+    {
+        DivisionByZero,
+        InvalidOperation,
+        Overflow,
+        InvalidConversion
+    };
 
     explicit CalculationError(Kind kind) : std::runtime_error(messageFor(kind)), m_kind(kind) {}
     CalculationError(Kind kind, const std::string &message)

@@ -19,10 +19,9 @@ std::vector<CategoryGroup> groupByCategory(const StatisticsTable &statistics)
         it->rows.push_back(r);
     }
     // std::u16string compares code unit by code unit.
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const CategoryGroup &a, const CategoryGroup &b) {
-                         return a.category < b.category;
-                     });
+    std::stable_sort(
+        groups.begin(), groups.end(),
+        [](const CategoryGroup &a, const CategoryGroup &b) { return a.category < b.category; });
     return groups;
 }
 

@@ -33,9 +33,9 @@ const char *kindName(Kind kind)
 
 [[noreturn]] void conversionError(Kind from, const char *to)
 {
-    throw CalculationError(ErrorKind::InvalidConversion, std::string("Could not convert variant of type (") +
-                                                             kindName(from) + ") into type (" + to +
-                                                             ")");
+    throw CalculationError(ErrorKind::InvalidConversion,
+                           std::string("Could not convert variant of type (") + kindName(from) +
+                               ") into type (" + to + ")");
 }
 
 double toDouble(const CellValue &v)
@@ -66,7 +66,12 @@ std::int64_t toCount(const CellValue &v)
     }
 }
 
-enum class Op { Multiply, Divide, Add };
+enum class Op
+{
+    Multiply,
+    Divide,
+    Add
+};
 
 CellValue currencyArithmetic(Op op, const CellValue &a, const CellValue &b)
 {
@@ -77,10 +82,10 @@ CellValue currencyArithmetic(Op op, const CellValue &a, const CellValue &b)
     case Op::Multiply:
         // The calculations only ever scale a currency by a number; a second
         // currency factor enters through its nearest double.
-        return aCurrency ? CellValue::currencyCount(x87::multiplyCurrency(a.currencyCountValue(),
-                                                                          toDouble(b)))
-                         : CellValue::currencyCount(x87::multiplyCurrency(b.currencyCountValue(),
-                                                                          toDouble(a)));
+        return aCurrency ? CellValue::currencyCount(
+                               x87::multiplyCurrency(a.currencyCountValue(), toDouble(b)))
+                         : CellValue::currencyCount(
+                               x87::multiplyCurrency(b.currencyCountValue(), toDouble(a)));
     case Op::Divide:
         if (aCurrency)
             return CellValue::currencyCount(
@@ -133,7 +138,10 @@ CellValue arithmetic(Op op, const CellValue &a, const CellValue &b)
 
 } // namespace
 
-CellValue CellValue::currency(double x) { return currencyCount(x87::toCurrency(x)); }
+CellValue CellValue::currency(double x)
+{
+    return currencyCount(x87::toCurrency(x));
+}
 
 bool CellValue::isNumber() const
 {
@@ -194,9 +202,18 @@ bool CellValue::isIdenticalTo(const CellValue &other) const
     return false;
 }
 
-CellValue operator*(const CellValue &a, const CellValue &b) { return arithmetic(Op::Multiply, a, b); }
-CellValue operator/(const CellValue &a, const CellValue &b) { return arithmetic(Op::Divide, a, b); }
-CellValue operator+(const CellValue &a, const CellValue &b) { return arithmetic(Op::Add, a, b); }
+CellValue operator*(const CellValue &a, const CellValue &b)
+{
+    return arithmetic(Op::Multiply, a, b);
+}
+CellValue operator/(const CellValue &a, const CellValue &b)
+{
+    return arithmetic(Op::Divide, a, b);
+}
+CellValue operator+(const CellValue &a, const CellValue &b)
+{
+    return arithmetic(Op::Add, a, b);
+}
 
 bool greaterThan(const CellValue &a, const CellValue &b)
 {

@@ -9,7 +9,11 @@ namespace tessora {
 // How a null converts to a plain boolean or number. Strict raises a conversion
 // error, lenient gives false or 0.0; the window switches to lenient when it is
 // created, before any calculation runs.
-enum class NullConversion { Strict, Lenient };
+enum class NullConversion
+{
+    Strict,
+    Lenient
+};
 
 // The value held in every table cell and used in every calculation: null,
 // boolean, integer, float (double), currency (a signed count of
@@ -18,7 +22,15 @@ enum class NullConversion { Strict, Lenient };
 class CellValue
 {
 public:
-    enum class Kind { Null, Boolean, Integer, Float, Currency, String };
+    enum class Kind
+    {
+        Null,
+        Boolean,
+        Integer,
+        Float,
+        Currency,
+        String
+    };
 
     CellValue() = default;
 
@@ -65,8 +77,7 @@ private:
     explicit CellValue(std::u16string s) : m_value(std::move(s)) {}
 
     // Index order follows Kind.
-    std::variant<std::monostate, bool, std::int64_t, double, CurrencyCount, std::u16string>
-        m_value;
+    std::variant<std::monostate, bool, std::int64_t, double, CurrencyCount, std::u16string> m_value;
 };
 
 // a > b: true only when both are numbers and a is strictly greater. Null and

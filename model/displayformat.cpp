@@ -27,7 +27,7 @@ bool isDecimalTie(double x, int decimals)
 std::string incrementLastDigit(std::string s)
 {
     for (std::size_t i = s.size(); i-- > 0;) {
-        if (s[i] == '.' )
+        if (s[i] == '.')
             continue;
         if (s[i] == '-')
             return s.insert(i + 1, 1, '1');

@@ -8,14 +8,15 @@ namespace tessora {
 
 // How an item is shown. A "%" in a format is a literal sign: the numbers are
 // already percent points and are never scaled by 100.
-enum class DisplayFormat {
-    Text,         // the text as it stands
-    CheckBox,     // a boolean as a box
-    Fixed2,       // "0.00"
-    Fixed3,       // "0.000"
-    Percent0,     // "0%"
-    Percent2,     // "0.00%"
-    Currency,     // the platform's default currency format
+enum class DisplayFormat
+{
+    Text,     // the text as it stands
+    CheckBox, // a boolean as a box
+    Fixed2,   // "0.00"
+    Fixed3,   // "0.000"
+    Percent0, // "0%"
+    Percent2, // "0.00%"
+    Currency, // the platform's default currency format
 };
 
 // x with `decimals` digits after the point, rounded from its exact binary

@@ -58,7 +58,10 @@ Wide normalized(bool negative, U128 v, int exponent, bool sticky)
     return {negative, v, exponent, sticky};
 }
 
-Wide widen(const Extended &x) { return {x.negative, {x.significand, 0}, x.exponent - 64, false}; }
+Wide widen(const Extended &x)
+{
+    return {x.negative, {x.significand, 0}, x.exponent - 64, false};
+}
 
 Extended fromCount(std::int64_t count)
 {
@@ -127,7 +130,10 @@ double roundToDouble(const Wide &w)
     return std::bit_cast<double>(bits);
 }
 
-double roundTwice(const Wide &w) { return roundToDouble(widen(roundToExtended(w))); }
+double roundTwice(const Wide &w)
+{
+    return roundToDouble(widen(roundToExtended(w)));
+}
 
 std::int64_t roundToInteger(const Extended &v)
 {
@@ -343,7 +349,8 @@ std::int64_t multiplyCurrency(std::int64_t count, double x)
     requireNumber(x);
     if (count == 0 || x == 0)
         return 0;
-    return roundToInteger(roundToExtended(multiplyExact(fromCount(count), Extended::fromDouble(x))));
+    return roundToInteger(
+        roundToExtended(multiplyExact(fromCount(count), Extended::fromDouble(x))));
 }
 
 std::int64_t divideCurrency(std::int64_t count, double x)
@@ -356,8 +363,8 @@ std::int64_t divideCurrency(std::int64_t count, double x)
         return 0;
     const Extended n = fromCount(count);
     const Extended d = Extended::fromDouble(x);
-    return roundToInteger(roundToExtended(
-        divideExact(n.negative != d.negative, n.significand, n.exponent, d.significand, d.exponent)));
+    return roundToInteger(roundToExtended(divideExact(n.negative != d.negative, n.significand,
+                                                      n.exponent, d.significand, d.exponent)));
 }
 
 std::int64_t addCurrency(std::int64_t a, std::int64_t b)

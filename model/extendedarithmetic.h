@@ -36,7 +36,7 @@ double add(double a, double b);
 double multiply(const Extended &a, double b);
 
 // Currency is a signed count of ten-thousandths.
-std::int64_t toCurrency(double x);                          // x * 10000, to a whole count
+std::int64_t toCurrency(double x);                           // x * 10000, to a whole count
 std::int64_t multiplyCurrency(std::int64_t count, double x); // count * x, to a whole count
 std::int64_t divideCurrency(std::int64_t count, double x);   // count / x, to a whole count
 std::int64_t addCurrency(std::int64_t a, std::int64_t b);    // exact, overflow checked

@@ -24,7 +24,10 @@ std::string number(const CellValue &value)
     return std::string(buffer, result.ptr);
 }
 
-std::string name(const StatisticsTable &st, int row) { return formatCell(st.cell(row, S::Name), DisplayFormat::Text); }
+std::string name(const StatisticsTable &st, int row)
+{
+    return formatCell(st.cell(row, S::Name), DisplayFormat::Text);
+}
 
 std::string scoreFormula(int row)
 {
@@ -46,8 +49,8 @@ std::string scoreValues(const StatisticsTable &st, int row)
     const std::string constant = row == 2 ? "25" : row == 3 ? "75" : "100";
     std::string total = number(st.cell(row, S::PartTotal));
     if (row == 5 || row == 6)
-        total = "(" + number(st.cell(5, S::PartTotal)) + " + " + number(st.cell(6, S::PartTotal)) +
-                ")";
+        total =
+            "(" + number(st.cell(5, S::PartTotal)) + " + " + number(st.cell(6, S::PartTotal)) + ")";
     return constant + " × " + number(st.cell(row, S::Usage)) + " ÷ " + total;
 }
 
@@ -100,7 +103,9 @@ std::string statisticsTip(const StatisticsTable &st, int row, int item)
         return scoreFormula(row) + "\n= " + scoreValues(st, row) + " = " + number(cell);
     case S::Implemented:
         return "项目实施情况 = 应用比例 > 0\n= " + number(ratio) + " > 0：" +
-               (cell.isNull() ? "空" : cell.booleanValue() ? "是" : "否");
+               (cell.isNull()         ? "空"
+                : cell.booleanValue() ? "是"
+                                      : "否");
     case S::WorkQuantity:
         if (cell.isNull())
             return emptyBecauseRatio(st, row);
@@ -124,10 +129,11 @@ std::string resultsTip(const ResultsTable &res, const StatisticsTable &st, int r
             return notYetComputed();
         switch (row) {
         case R::MainStructure:
-            return "Z1 = 0.6 × (已实施的剪力墙、柱、水平梁类构件的 Q 之和) + 0.4 × 水平板类构件的 Q，"
+            return "Z1 = 0.6 × (已实施的剪力墙、柱、水平梁类构件的 Q 之和) + 0.4 × 水平板类构件的 "
+                   "Q，"
                    "按万分之一取整\n= 0.6 × (" +
-                   implementedScores(st, 0, 2) + ") + 0.4 × " + scoreTerm(st, 3) + "\n= " +
-                   number(cell);
+                   implementedScores(st, 0, 2) + ") + 0.4 × " + scoreTerm(st, 3) +
+                   "\n= " + number(cell);
         case R::Envelope:
             return "Z2 = 已实施的外围护构件、内隔墙构件的 Q 之和\n= " +
                    implementedScores(st, 5, 6) + "\n= " + number(cell);
@@ -141,11 +147,12 @@ std::string resultsTip(const ResultsTable &res, const StatisticsTable &st, int r
     if (item == R::Weighted) {
         if (row == R::Totals) {
             if (cell.isNull())
-                return res.cell(0, R::Score).isNull() ? notYetComputed()
-                                                      : "有权重为空，预制装配率无法求和，显示为空。";
-            return "预制装配率 = Z1α1 + Z2α2 + Z3α3\n= " + number(res.cell(0, R::Weighted)) + " + " +
-                   number(res.cell(1, R::Weighted)) + " + " + number(res.cell(2, R::Weighted)) +
-                   " = " + number(cell);
+                return res.cell(0, R::Score).isNull()
+                           ? notYetComputed()
+                           : "有权重为空，预制装配率无法求和，显示为空。";
+            return "预制装配率 = Z1α1 + Z2α2 + Z3α3\n= " + number(res.cell(0, R::Weighted)) +
+                   " + " + number(res.cell(1, R::Weighted)) + " + " +
+                   number(res.cell(2, R::Weighted)) + " = " + number(cell);
         }
         const std::string z = "Z" + std::to_string(row + 1);
         const std::string a = "α" + std::to_string(row + 1);

@@ -81,9 +81,9 @@ void Recalculate(Assessment &assessment)
         if (st.cell(r, S::Implemented).toBoolean(nulls))
             sum = addTerm(sum, st.cell(r, S::Score), nulls);
     }
-    const double z1 = (CellValue::real(x87::multiply(sixTenths, sum)) +
-                       weightedScore(4000, st.cell(3, S::Score)))
-                          .toFloat(nulls);
+    const double z1 =
+        (CellValue::real(x87::multiply(sixTenths, sum)) + weightedScore(4000, st.cell(3, S::Score)))
+            .toFloat(nulls);
     writeCategory(results, R::MainStructure, z1);
 
     // Z2: a plain double sum of the implemented envelope scores.

@@ -33,7 +33,8 @@ int displayWidth(const std::string &utf8)
             length = 2;
         }
         for (int k = 1; k < length && i + static_cast<std::size_t>(k) < utf8.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3f);
+            cp = (cp << 6) |
+                 (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3f);
         i += static_cast<std::size_t>(length);
         const bool wide = (cp >= 0x1100 && cp <= 0x115f) || (cp >= 0x2e80 && cp <= 0xa4cf) ||
                           (cp >= 0xac00 && cp <= 0xd7a3) || (cp >= 0xf900 && cp <= 0xfaff) ||
@@ -60,8 +61,8 @@ std::string cellText(const Table &table, int row, int item)
 
 void appendStatistics(std::string &out, const StatisticsTable &st)
 {
-    const int shown[] = {S::Name,  S::Implemented,   S::Usage,       S::Ratio,
-                         S::PartTotal, S::Score,     S::IndicatorUnit, S::Coefficient,
+    const int shown[] = {S::Name,         S::Implemented,     S::Usage,         S::Ratio,
+                         S::PartTotal,    S::Score,           S::IndicatorUnit, S::Coefficient,
                          S::WorkQuantity, S::PriceDifference, S::Increment};
     std::vector<int> widths;
     for (const int item : shown) {
@@ -80,8 +81,8 @@ void appendStatistics(std::string &out, const StatisticsTable &st)
         }
         out += l + "\n";
     };
-    out += std::string(StatisticsTable::kRateBandCaption) + " / " + StatisticsTable::kCostBandCaption +
-           "\n";
+    out += std::string(StatisticsTable::kRateBandCaption) + " / " +
+           StatisticsTable::kCostBandCaption + "\n";
     line([&](int item) { return std::string(st.itemInfo(item).caption); });
     for (const CategoryGroup &group : groupByCategory(st)) {
         out += toUtf8(group.category) + "\n";
@@ -95,8 +96,8 @@ void appendResults(std::string &out, const ResultsTable &results)
     out += "\n计算成果\n";
     for (int r = 0; r < results.rowCount(); ++r) {
         std::string l;
-        const int items[] = {R::ScoreLabel, R::Score, R::WeightLabel, R::Weight, R::WeightedLabel,
-                             R::Weighted, R::CostLabel, R::Cost};
+        const int items[] = {R::ScoreLabel,    R::Score,    R::WeightLabel, R::Weight,
+                             R::WeightedLabel, R::Weighted, R::CostLabel,   R::Cost};
         const int widths[] = {4, 8, 4, 6, 12, 8, 14, 14};
         for (std::size_t c = 0; c < std::size(items); ++c) {
             const bool label = results.itemKind(items[c]) == ItemKind::String;

@@ -9,21 +9,29 @@ namespace tessora {
 class ResultsTable : public Table
 {
 public:
-    enum Item {
-        ScoreLabel,    // "Z1=" ...
-        Score,         // Z, percent points
-        WeightLabel,   // "α1=" ...
-        Weight,        // α
+    enum Item
+    {
+        ScoreLabel,  // "Z1=" ...
+        Score,       // Z, percent points
+        WeightLabel, // "α1=" ...
+        Weight,      // α
         Spacer1,
         WeightedLabel, // "Z1α1=" ..., "预制装配率"
         Weighted,      // Z·α; row 3: the precast assembly rate
         Spacer2,
-        CostLabel,     // "直接成本增量" ...
-        Cost,          // per unit of floor area
+        CostLabel, // "直接成本增量" ...
+        Cost,      // per unit of floor area
         ItemCount
     };
     // Rows: one per category, and the rate / total cost row.
-    enum Row { MainStructure, Envelope, FitOut, Totals, RowCount };
+    enum Row
+    {
+        MainStructure,
+        Envelope,
+        FitOut,
+        Totals,
+        RowCount
+    };
 
     ResultsTable();
 };

@@ -9,7 +9,8 @@ namespace tessora {
 class SelectionTable : public Table
 {
 public:
-    enum Item {
+    enum Item
+    {
         Category, // 分类: Z1, Z2, Z3
         SubItem,  // 分项: the statistics row's name
         Enabled,  // 是否启用

@@ -9,7 +9,8 @@ namespace tessora {
 class StatisticsTable : public Table
 {
 public:
-    enum Item {
+    enum Item
+    {
         Name,            // 技术配置项
         Implemented,     // 项目实施情况
         Usage,           // 预制装配率计算使用量

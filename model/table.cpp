@@ -101,7 +101,10 @@ void Table::flush()
         observer->cellsChanged(m_dirtyRows[0], m_dirtyRows[1], m_dirtyItems[0], m_dirtyItems[1]);
 }
 
-Table::UpdateBatch::UpdateBatch(Table &table) : m_table(table) { ++m_table.m_batchDepth; }
+Table::UpdateBatch::UpdateBatch(Table &table) : m_table(table)
+{
+    ++m_table.m_batchDepth;
+}
 
 Table::UpdateBatch::~UpdateBatch()
 {

@@ -8,7 +8,12 @@
 namespace tessora {
 
 // The value kind a table keeps for one of its items.
-enum class ItemKind { String, Boolean, Float };
+enum class ItemKind
+{
+    String,
+    Boolean,
+    Float
+};
 
 // What a table keeps about one of its items: its caption (UTF-8), value kind
 // and display format.

@@ -10,9 +10,9 @@ namespace {
 
 TEST(ParseActions, ReadsEveryAction)
 {
-    const std::vector<Action> actions = parseActions(
-        {"level", "4", "tick", "0", "untick", "10", "set", "3", "33.33", "clear", "7", "set",
-         "1", "100"});
+    const std::vector<Action> actions =
+        parseActions({"level", "4", "tick", "0", "untick", "10", "set", "3", "33.33", "clear", "7",
+                      "set", "1", "100"});
     ASSERT_EQ(actions.size(), 6u);
     EXPECT_EQ(actions[0].type, Action::Type::Level);
     EXPECT_EQ(actions[0].index, 4);
@@ -33,20 +33,13 @@ TEST(ParseActions, RejectsBadInputNamingTheWord)
         std::vector<std::string> words;
         std::string named;
     } cases[] = {
-        {{"jump"}, "'jump'"},
-        {{"level"}, "'level'"},
-        {{"level", "6"}, "'6'"},
-        {{"level", "-1"}, "'-1'"},
-        {{"level", "4x"}, "'4x'"},
-        {{"tick", "11"}, "'11'"},
-        {{"untick", ""}, "''"},
-        {{"set", "3"}, "'set'"},
-        {{"set", "3", "abc"}, "'abc'"},
-        {{"set", "3", "100.5"}, "'100.5'"},
-        {{"set", "3", "-0"}, "'-0'"},
-        {{"set", "3", "nan"}, "'nan'"},
-        {{"set", "3", "1e2"}, "'1e2'"},
-        {{"level", "1", "clear"}, "'clear'"},
+        {{"jump"}, "'jump'"},           {{"level"}, "'level'"},
+        {{"level", "6"}, "'6'"},        {{"level", "-1"}, "'-1'"},
+        {{"level", "4x"}, "'4x'"},      {{"tick", "11"}, "'11'"},
+        {{"untick", ""}, "''"},         {{"set", "3"}, "'set'"},
+        {{"set", "3", "abc"}, "'abc'"}, {{"set", "3", "100.5"}, "'100.5'"},
+        {{"set", "3", "-0"}, "'-0'"},   {{"set", "3", "nan"}, "'nan'"},
+        {{"set", "3", "1e2"}, "'1e2'"}, {{"level", "1", "clear"}, "'clear'"},
     };
     for (const auto &c : cases) {
         try {

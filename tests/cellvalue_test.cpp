@@ -15,9 +15,18 @@ namespace {
 
 const CellValue null;
 
-CellValue real(double x) { return CellValue::real(x); }
-CellValue integer(std::int64_t n) { return CellValue::integer(n); }
-CellValue cur(double x) { return CellValue::currency(x); }
+CellValue real(double x)
+{
+    return CellValue::real(x);
+}
+CellValue integer(std::int64_t n)
+{
+    return CellValue::integer(n);
+}
+CellValue cur(double x)
+{
+    return CellValue::currency(x);
+}
 
 TEST(CellValueNull, SpreadsThroughArithmeticWithoutError)
 {
@@ -26,12 +35,9 @@ TEST(CellValueNull, SpreadsThroughArithmeticWithoutError)
         const char *what;
         CellValue result;
     } cases[] = {
-        {"null * 5", null * integer(5)},
-        {"5 / null", integer(5) / null},
-        {"null / 0", null / integer(0)},
-        {"null + null", null + null},
-        {"cur 0.4 * null", cur(0.4) * null},
-        {"null + cur 0.4", null + cur(0.4)},
+        {"null * 5", null * integer(5)},     {"5 / null", integer(5) / null},
+        {"null / 0", null / integer(0)},     {"null + null", null + null},
+        {"cur 0.4 * null", cur(0.4) * null}, {"null + cur 0.4", null + cur(0.4)},
         {"real 2 + null", real(2) + null},
     };
     for (const auto &c : cases)
@@ -72,13 +78,10 @@ TEST(CellValueCurrency, FloatRoundsToTenThousandthsTiesToEven)
         double x;
         std::int64_t count;
     } cases[] = {
-        {0.4, 4000},
-        {13.8, 138000},
-        {2697.39, 26973900},
-        {0.03125, 312},   // 312.5 exactly: a tie, to the even count
-        {0.09375, 938},   // 937.5 exactly
-        {-0.03125, -312},
-        {0.00005, 1},     // the double lies just above 0.00005, so not a tie
+        {0.4, 4000},         {13.8, 138000},
+        {2697.39, 26973900}, {0.03125, 312}, // 312.5 exactly: a tie, to the even count
+        {0.09375, 938},                      // 937.5 exactly
+        {-0.03125, -312},    {0.00005, 1},   // the double lies just above 0.00005, so not a tie
         {1e-9, 0},
     };
     for (const auto &c : cases)
@@ -168,10 +171,14 @@ TEST(CellValueCompare, GreaterThan)
         CellValue a, b;
         bool greater;
     } cases[] = {
-        {integer(0), integer(0), false},   {real(-0.0), integer(0), false},
-        {null, integer(0), false},         {real(0.0001), integer(0), true},
-        {real(nan), integer(0), false},    {integer(0), null, false},
-        {cur(0.0001), integer(0), true},   {real(35), cur(34.9999), true},
+        {integer(0), integer(0), false},
+        {real(-0.0), integer(0), false},
+        {null, integer(0), false},
+        {real(0.0001), integer(0), true},
+        {real(nan), integer(0), false},
+        {integer(0), null, false},
+        {cur(0.0001), integer(0), true},
+        {real(35), cur(34.9999), true},
         {CellValue::boolean(true), integer(0), false},
         {CellValue::text(u"1"), integer(0), false},
     };

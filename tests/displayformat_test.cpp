@@ -18,8 +18,8 @@ TEST(FormatFixed, RoundsTheExactValueHalvesAwayFromZero)
         {45.05, 2, "45.05"},
         {50.99999999999999, 2, "51.00"},
         {0.0099, 3, "0.010"},
-        {0.5, 0, "1"},    // an exact half
-        {2.5, 0, "3"},    // and not to even
+        {0.5, 0, "1"}, // an exact half
+        {2.5, 0, "3"}, // and not to even
         {-2.5, 0, "-3"},
         {0.125, 2, "0.13"},
         {1.005, 2, "1.00"}, // the double lies below 1.005

@@ -45,10 +45,9 @@ protected:
 TEST_F(Scheme, LevelFiftyFromTheStart)
 {
     ApplyRecommendedLevel(a, 5);
-    EXPECT_EQ(statisticsRatios(),
-              (std::vector<double>{23, 0, 0, 85, 0, 0, 95, 100, 0, 100, 0}));
-    EXPECT_EQ(flags(), (std::vector<bool>{true, false, false, true, false, false, true, true,
-                                          false, true, false}));
+    EXPECT_EQ(statisticsRatios(), (std::vector<double>{23, 0, 0, 85, 0, 0, 95, 100, 0, 100, 0}));
+    EXPECT_EQ(flags(), (std::vector<bool>{true, false, false, true, false, false, true, true, false,
+                                          true, false}));
     EXPECT_EQ(resFloat(3, R::Weighted), 50.15);
 }
 

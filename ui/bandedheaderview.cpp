@@ -20,7 +20,10 @@ BandedHeaderView::BandedHeaderView(QWidget *parent) : QHeaderView(Qt::Horizontal
     connect(this, &QHeaderView::sectionMoved, viewport(), [this] { viewport()->update(); });
 }
 
-int BandedHeaderView::bandHeight() const { return QHeaderView::sizeHint().height(); }
+int BandedHeaderView::bandHeight() const
+{
+    return QHeaderView::sizeHint().height();
+}
 
 QSize BandedHeaderView::sizeHint() const
 {

@@ -45,8 +45,8 @@ void CalculationSheet::print(QPrinter &printer) const
     // the whole sheet if it would not fit on its one page.
     const QRectF page = printer.pageLayout().paintRect(QPageLayout::Point);
     document.setTextWidth(page.width());
-    const qreal fit = std::min({1.0, page.width() / document.idealWidth(),
-                                page.height() / document.size().height()});
+    const qreal fit = std::min(
+        {1.0, page.width() / document.idealWidth(), page.height() / document.size().height()});
     if (fit < 1.0)
         document.setTextWidth(page.width() / fit);
     QPainter painter(&printer);

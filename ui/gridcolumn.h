@@ -12,8 +12,7 @@ class GridColumn : public QObject
     Q_PROPERTY(int item READ item CONSTANT)
 
 public:
-    GridColumn(const QString &name, int item, QObject *parent)
-        : QObject(parent), m_item(item)
+    GridColumn(const QString &name, int item, QObject *parent) : QObject(parent), m_item(item)
     {
         setObjectName(name);
     }

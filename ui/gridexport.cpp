@@ -90,8 +90,7 @@ GridExport exportGrid(const QAbstractItemView &view, bool selectionOnly)
         });
     }
     const auto included = [&](const QModelIndex &index) {
-        return !selectionOnly || !view.selectionModel() ||
-               view.selectionModel()->isSelected(index);
+        return !selectionOnly || !view.selectionModel() || view.selectionModel()->isSelected(index);
     };
 
     QString html = QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">\n");
@@ -118,8 +117,8 @@ GridExport exportGrid(const QAbstractItemView &view, bool selectionOnly)
         }
         html += QStringLiteral("<tr>");
         for (const int c : columns)
-            html += QStringLiteral("<th>%1</th>").arg(
-                model->headerData(c, Qt::Horizontal).toString().toHtmlEscaped());
+            html += QStringLiteral("<th>%1</th>")
+                        .arg(model->headerData(c, Qt::Horizontal).toString().toHtmlEscaped());
         html += QStringLiteral("</tr>\n");
     }
 

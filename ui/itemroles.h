@@ -6,7 +6,8 @@ namespace tessora {
 
 // Roles through which the grid adapters tell the shared delegate and the
 // views how a cell behaves; nothing downstream looks at column numbers.
-enum ItemRole {
+enum ItemRole
+{
     // EditorKind of a cell (data role).
     EditorKindRole = Qt::UserRole + 1,
     // On the horizontal header: true when equal neighbouring cells of the
@@ -20,7 +21,8 @@ enum ItemRole {
     DisplayFormatRole,
 };
 
-enum class EditorKind {
+enum class EditorKind
+{
     None,      // read-only
     Text,      // a line of text
     CheckBox,  // toggled by a click, no editor widget

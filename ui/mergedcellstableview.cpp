@@ -33,9 +33,8 @@ void MergedCellsTableView::updateSpans()
             continue;
         int start = 0;
         for (int row = 1; row <= rows; ++row) {
-            const bool runEnds =
-                row == rows || m->index(row, column, rootIndex()).data() !=
-                                   m->index(start, column, rootIndex()).data();
+            const bool runEnds = row == rows || m->index(row, column, rootIndex()).data() !=
+                                                    m->index(start, column, rootIndex()).data();
             if (!runEnds)
                 continue;
             if (row - start > 1)

@@ -4,7 +4,10 @@ namespace tessora {
 
 ResultsModel::ResultsModel(ResultsTable &table, QObject *parent) : TableModel(table, parent) {}
 
-EditorKind ResultsModel::editorKind(int) const { return EditorKind::None; }
+EditorKind ResultsModel::editorKind(int) const
+{
+    return EditorKind::None;
+}
 
 Qt::Alignment ResultsModel::alignment(int column) const
 {

@@ -11,7 +11,8 @@ class ResultsModel : public TableModel
     Q_OBJECT
 
 public:
-    enum Column {
+    enum Column
+    {
         ScoreLabel = ResultsTable::ScoreLabel,
         Score = ResultsTable::Score,
         WeightLabel = ResultsTable::WeightLabel,

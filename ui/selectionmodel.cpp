@@ -18,6 +18,9 @@ EditorKind SelectionModel::editorKind(int column) const
     }
 }
 
-bool SelectionModel::mergesEqualCells(int column) const { return column == Category; }
+bool SelectionModel::mergesEqualCells(int column) const
+{
+    return column == Category;
+}
 
 } // namespace tessora

@@ -12,7 +12,8 @@ class SelectionModel : public TableModel
     Q_OBJECT
 
 public:
-    enum Column {
+    enum Column
+    {
         Category = SelectionTable::Category,
         SubItem = SelectionTable::SubItem,
         Enabled = SelectionTable::Enabled,

@@ -11,7 +11,10 @@ StatisticsModel::StatisticsModel(StatisticsTable &table, QObject *parent)
     m_table.addObserver(this);
 }
 
-StatisticsModel::~StatisticsModel() { m_table.removeObserver(this); }
+StatisticsModel::~StatisticsModel()
+{
+    m_table.removeObserver(this);
+}
 
 void StatisticsModel::regroup()
 {
@@ -73,7 +76,10 @@ int StatisticsModel::rowCount(const QModelIndex &parent) const
     return 0;
 }
 
-int StatisticsModel::columnCount(const QModelIndex &) const { return ColumnCount; }
+int StatisticsModel::columnCount(const QModelIndex &) const
+{
+    return ColumnCount;
+}
 
 QVariant StatisticsModel::data(const QModelIndex &index, int role) const
 {

@@ -18,7 +18,8 @@ class StatisticsModel : public QAbstractItemModel, protected TableObserver
     Q_OBJECT
 
 public:
-    enum Column {
+    enum Column
+    {
         Name = StatisticsTable::Name,
         Implemented = StatisticsTable::Implemented,
         Usage = StatisticsTable::Usage,

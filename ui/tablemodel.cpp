@@ -9,7 +9,10 @@ TableModel::TableModel(Table &table, QObject *parent) : QAbstractTableModel(pare
     m_table.addObserver(this);
 }
 
-TableModel::~TableModel() { m_table.removeObserver(this); }
+TableModel::~TableModel()
+{
+    m_table.removeObserver(this);
+}
 
 void TableModel::setLocale(const QLocale &locale)
 {
@@ -60,13 +63,18 @@ bool TableModel::setData(const QModelIndex &index, const QVariant &value, int ro
     if (!index.isValid())
         return false;
     // The table reports the change back through cellsChanged.
-    return writeCell(m_table, index.row(), index.column(), value, role,
-                     editorKind(index.column()));
+    return writeCell(m_table, index.row(), index.column(), value, role, editorKind(index.column()));
 }
 
-Qt::Alignment TableModel::alignment(int column) const { return defaultAlignment(m_table, column); }
+Qt::Alignment TableModel::alignment(int column) const
+{
+    return defaultAlignment(m_table, column);
+}
 
-bool TableModel::mergesEqualCells(int) const { return false; }
+bool TableModel::mergesEqualCells(int) const
+{
+    return false;
+}
 
 void TableModel::cellsChanged(int firstRow, int lastRow, int firstItem, int lastItem)
 {

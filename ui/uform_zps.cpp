@@ -2,10 +2,10 @@
 
 #include "bandedheaderview.h"
 #include "calculationsheet.h"
-#include "gridexport.h"
 #include "celldelegate.h"
 #include "formulatips.h"
 #include "gridcolumn.h"
+#include "gridexport.h"
 #include "itemroles.h"
 #include "mergedcellstableview.h"
 #include "recalculate.h"
@@ -18,8 +18,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,6 +25,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
@@ -93,7 +93,7 @@ constexpr ColumnSpec kResultsColumns[] = {
     {"cxGrid3TableView1Column10", ResultsModel::Cost, 0},
 };
 
-template<std::size_t N>
+template <std::size_t N>
 void addColumns(const ColumnSpec (&columns)[N], QObject *view, QHeaderView *header)
 {
     for (const ColumnSpec &c : columns) {
@@ -161,8 +161,8 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : QWidget(parent)
     m_printAction->setShortcutContext(Qt::WindowShortcut);
     connect(m_printAction, &QAction::triggered, this, &TForm_ZPS::showPrintPreview);
     addAction(m_printAction);
-    for (QAbstractItemView *view :
-         std::initializer_list<QAbstractItemView *>{m_statisticsView, m_selectionView, m_resultsView})
+    for (QAbstractItemView *view : std::initializer_list<QAbstractItemView *>{
+             m_statisticsView, m_selectionView, m_resultsView})
         addGridActions(view);
 
     resize(kClientWidth, kClientHeight);
@@ -187,10 +187,10 @@ void TForm_ZPS::applyFont()
     // after it render the Chinese captions where the first one has no glyphs.
     const QString preferred = QStringLiteral("Segoe UI");
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    const QString first =
-        QFontDatabase::families().contains(preferred) ? preferred : font.family();
-    font.setFamilies({first, QStringLiteral("Microsoft YaHei UI"), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("WenQuanYi Zen Hei")});
+    const QString first = QFontDatabase::families().contains(preferred) ? preferred : font.family();
+    font.setFamilies({first, QStringLiteral("Microsoft YaHei UI"),
+                      QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                      QStringLiteral("WenQuanYi Zen Hei")});
     font.setPointSize(9);
     setFont(font);
 }
@@ -237,10 +237,9 @@ QWidget *TForm_ZPS::createConfigurationPanel()
     layout->setSpacing(0);
 
     m_schemeMode = new QButtonGroup(this);
-    QGroupBox *mode = createRadioGroup(QStringLiteral("cxRadioGroup_AUTO"),
-                                       QStringLiteral("装配式方案："),
-                                       {QStringLiteral("采用推荐配置"), QStringLiteral("手动配置")},
-                                       2, m_schemeMode);
+    QGroupBox *mode = createRadioGroup(
+        QStringLiteral("cxRadioGroup_AUTO"), QStringLiteral("装配式方案："),
+        {QStringLiteral("采用推荐配置"), QStringLiteral("手动配置")}, 2, m_schemeMode);
     mode->setFixedHeight(kSchemeModeHeight);
     layout->addWidget(mode);
 
@@ -286,9 +285,8 @@ void TForm_ZPS::setUpStatisticsView()
     m_statisticsView->setHeader(new BandedHeaderView(m_statisticsView));
     m_statisticsModel = new StatisticsModel(m_assessment.statistics, m_statisticsView);
     m_statisticsModel->setObjectName(QStringLiteral("cxGrid1BandedTableView1"));
-    m_statisticsModel->setToolTipSource([this](int row, int item) {
-        return statisticsTip(m_assessment.statistics, row, item);
-    });
+    m_statisticsModel->setToolTipSource(
+        [this](int row, int item) { return statisticsTip(m_assessment.statistics, row, item); });
     m_statisticsView->setModel(m_statisticsModel);
     m_statisticsDelegate = new CellDelegate(m_statisticsView);
     m_statisticsView->setItemDelegate(m_statisticsDelegate);
@@ -400,7 +398,8 @@ void TForm_ZPS::printCalculationSheet(QPrinter &printer) const
 {
     CalculationSheet sheet;
     sheet.scheme = m_scheme;
-    sheet.rate = m_resultsModel->index(ResultsTable::Totals, ResultsTable::Weighted).data().toString();
+    sheet.rate =
+        m_resultsModel->index(ResultsTable::Totals, ResultsTable::Weighted).data().toString();
     sheet.statistics = m_statisticsView;
     sheet.results = m_resultsView;
     sheet.print(printer);
@@ -442,8 +441,7 @@ void TForm_ZPS::showEvent(QShowEvent *event)
 #endif
 }
 
-template<typename Work>
-void TForm_ZPS::guarded(Work &&work)
+template <typename Work> void TForm_ZPS::guarded(Work &&work)
 {
     try {
         work();
@@ -461,9 +459,15 @@ void TForm_ZPS::showError(const QString &message)
     box->open();
 }
 
-void TForm_ZPS::FormCreate() { m_assessment.nullConversion = NullConversion::Lenient; }
+void TForm_ZPS::FormCreate()
+{
+    m_assessment.nullConversion = NullConversion::Lenient;
+}
 
-void TForm_ZPS::FormShow() { m_statisticsView->expandAll(); }
+void TForm_ZPS::FormShow()
+{
+    m_statisticsView->expandAll();
+}
 
 void TForm_ZPS::cxRadioGroup_AUTOPropertiesChange()
 {

@@ -55,7 +55,10 @@ public:
     void showPrintPreview();
     // Ctrl+C: the selected cells of a grid, or all of it, to the clipboard.
     static void copyGrid(const QAbstractItemView &view, bool all);
-    QString schemeDescription() const { return m_scheme; }
+    QString schemeDescription() const
+    {
+        return m_scheme;
+    }
 
     static constexpr int kClientWidth = 1304;
     static constexpr int kClientHeight = 627;
@@ -77,8 +80,7 @@ private:
 
     // Runs a handler's work; a failure is shown in a message box and the
     // program goes on.
-    template<typename Work>
-    void guarded(Work &&work);
+    template <typename Work> void guarded(Work &&work);
     void showError(const QString &message);
 
     Assessment m_assessment;

@@ -88,7 +88,10 @@ QString FormDriver::selectionText(int row, int item) const
 
 Qt::CheckState FormDriver::statisticsCheck(int record) const
 {
-    return statisticsModel()->indexOfRecord(record, 1).data(Qt::CheckStateRole).value<Qt::CheckState>();
+    return statisticsModel()
+        ->indexOfRecord(record, 1)
+        .data(Qt::CheckStateRole)
+        .value<Qt::CheckState>();
 }
 
 Qt::CheckState FormDriver::selectionCheck(int row) const
@@ -104,8 +107,9 @@ void FormDriver::clickSelectionCheckBox(int row)
     option.initFrom(view);
     option.rect = view->visualRect(index);
     option.features = QStyleOptionViewItem::HasCheckIndicator;
-    const QPoint centre =
-        view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view).center();
+    const QPoint centre = view->style()
+                              ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view)
+                              .center();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
 }
 

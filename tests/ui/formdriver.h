@@ -17,7 +17,7 @@ class QTreeView;
 namespace tessora {
 class RatioEditor;
 class StatisticsModel;
-}
+} // namespace tessora
 
 // Drives the main form as a user would: real clicks and key presses on its
 // widgets, found by their object names. Every grid model gets a tester.
@@ -37,8 +37,14 @@ public:
 
     QRadioButton *radio(const QString &groupName, const QString &caption) const;
     void clickRadio(const QString &groupName, const QString &caption);
-    void chooseLevel(const QString &caption) { clickRadio(QStringLiteral("推荐装配式比例"), caption); }
-    void chooseManualMode() { clickRadio(QStringLiteral("cxRadioGroup_AUTO"), QStringLiteral("手动配置")); }
+    void chooseLevel(const QString &caption)
+    {
+        clickRadio(QStringLiteral("推荐装配式比例"), caption);
+    }
+    void chooseManualMode()
+    {
+        clickRadio(QStringLiteral("cxRadioGroup_AUTO"), QStringLiteral("手动配置"));
+    }
 
     // Displayed text of a cell.
     QString resultText(int row, int item) const;

@@ -44,7 +44,8 @@ void GridWidgetsTest::adaptersPassTheModelTester()
     StatisticsModel statistics(a.statistics);
     SelectionModel selection(a.selection);
     ResultsModel results(a.results);
-    QAbstractItemModelTester t1(&statistics, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester t1(&statistics,
+                                QAbstractItemModelTester::FailureReportingMode::QtTest);
     QAbstractItemModelTester t2(&selection, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QAbstractItemModelTester t3(&results, QAbstractItemModelTester::FailureReportingMode::QtTest);
     for (int level = 0; level < 6; ++level)
@@ -144,7 +145,8 @@ void GridWidgetsTest::bandedHeader()
     QCOMPARE(cost.left(), rate.right() + 1);
     QCOMPARE(cost.right() + 1, header->sectionViewportPosition(10) + header->sectionSize(10));
     QVERIFY(header->bandRect(StatisticsModel::Category).isNull()); // hidden
-    QCOMPARE(d.statisticsView()->model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Q"));
+    QCOMPARE(d.statisticsView()->model()->headerData(5, Qt::Horizontal).toString(),
+             QStringLiteral("Q"));
 }
 
 void GridWidgetsTest::bandFollowsResizedColumns()
@@ -186,8 +188,8 @@ void GridWidgetsTest::columnObjectsNameTheirItems()
         const char *name;
         int item;
     } columns[] = {
-        {"cxGrid1BandedTableView1Column1", 0},  {"cxGrid1BandedTableView1Column8", 7},
-        {"cxGrid1BandedTableView1Column10", 8}, {"cxGrid1BandedTableView1Column12", 10},
+        {"cxGrid1BandedTableView1Column1", 0},   {"cxGrid1BandedTableView1Column8", 7},
+        {"cxGrid1BandedTableView1Column10", 8},  {"cxGrid1BandedTableView1Column12", 10},
         {"cxGrid1BandedTableView1Column13", 11}, {"cxGrid2TableView1Column4", 3},
         {"cxGrid3TableView1Column10", 9},
     };

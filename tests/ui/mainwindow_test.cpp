@@ -7,8 +7,8 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -47,7 +47,8 @@ void MainWindowTest::startState()
     FormDriver d;
     QVERIFY(!d.selectionView()->isEnabled());
     QVERIFY(d.levelGroup()->isEnabled());
-    QVERIFY(d.radio(QStringLiteral("cxRadioGroup_AUTO"), QStringLiteral("采用推荐配置"))->isChecked());
+    QVERIFY(
+        d.radio(QStringLiteral("cxRadioGroup_AUTO"), QStringLiteral("采用推荐配置"))->isChecked());
     QVERIFY(d.radio(QStringLiteral("推荐装配式比例"), QStringLiteral("0%"))->isChecked());
     // Results: only the labels and the three weights.
     QCOMPARE(d.resultText(0, 0), QStringLiteral("Z1="));
@@ -83,9 +84,9 @@ void MainWindowTest::windowFrame()
     QCOMPARE(d.resultsView()->width(), 703);
     QCOMPARE(d.resultsView()->rowHeight(0), 40);
     QVERIFY(d.resultsView()->horizontalHeader()->isHidden());
-    for (const char *name : {"cxGrid1", "cxGrid2", "cxGrid3", "cxGroupBox_Center",
-                             "cxGrid1BandedTableView1Column13", "cxGrid2TableView1Column4",
-                             "cxGrid3TableView1Column10"})
+    for (const char *name :
+         {"cxGrid1", "cxGrid2", "cxGrid3", "cxGroupBox_Center", "cxGrid1BandedTableView1Column13",
+          "cxGrid2TableView1Column4", "cxGrid3TableView1Column10"})
         QVERIFY2(d.form().findChild<QObject *>(QString::fromUtf8(name)), name);
 }
 
@@ -216,7 +217,8 @@ void MainWindowTest::eachClickRunsTheOperationOnce()
     // A click on the cell's text beside the box toggles nothing.
     QTableView *view = d.selectionView();
     const QRect cell = view->visualRect(view->model()->index(2, 2));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 3, cell.center().y()));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      QPoint(cell.right() - 3, cell.center().y()));
     QCOMPARE(toggled.count(), 2);
 }
 

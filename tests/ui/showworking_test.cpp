@@ -120,8 +120,9 @@ void ShowWorkingTest::copySelectedRows()
     QVERIFY(data);
     const QStringList lines = data->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[0], QStringLiteral("水平板类构件(㎡)\t是\t0.782\t85%\t0.920\t63.75%\tm³\t0.067\t0.052\t"
-                                      "¥2,529.98\t¥132.56"));
+    QCOMPARE(lines[0],
+             QStringLiteral("水平板类构件(㎡)\t是\t0.782\t85%\t0.920\t63.75%\tm³\t0.067\t0.052\t"
+                            "¥2,529.98\t¥132.56"));
     QVERIFY(lines[1].startsWith(QStringLiteral("支撑类构件(m)\t否\t0.000\t0%\t")));
     QVERIFY(data->html().contains(QStringLiteral("<td>水平板类构件(㎡)</td>")));
 }
@@ -142,7 +143,8 @@ void ShowWorkingTest::copyWholeTable()
     QCOMPARE(lines[6], QStringLiteral("分类 : 外维护结构Z2"));
     QVERIFY(lines[13].startsWith(QStringLiteral("管线分离\t否\t")));
     const QString html = data->html();
-    QVERIFY(html.contains(QStringLiteral("<th colspan=\"6\">附录B 装配式建筑预制装配率统计表</th>")));
+    QVERIFY(
+        html.contains(QStringLiteral("<th colspan=\"6\">附录B 装配式建筑预制装配率统计表</th>")));
     QVERIFY(html.contains(QStringLiteral("<th colspan=\"5\">成本指标测算表</th>")));
     QVERIFY(html.contains(QStringLiteral("<th>单方增量</th>")));
     QVERIFY(html.contains(QStringLiteral("<b>分类 : 装修和设备管线Z3</b>")));
@@ -155,7 +157,8 @@ void ShowWorkingTest::copyResultsRange()
     d.chooseLevel(QStringLiteral("45%"));
     QTableView *view = d.resultsView();
     QAbstractItemModel *m = view->model();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(m->index(2, 5)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(m->index(2, 5)).center());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier,
                       view->visualRect(m->index(3, 6)).center());
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
