@@ -44,7 +44,7 @@ int main(int argc, char **argv)
             return 0;
         }
         if (word == "--version") {
-            std::printf("Tessora %s\n", TESSORA_VERSION);
+            std::printf("%s %s\n", TESSORA_NAME, TESSORA_VERSION);
             return 0;
         }
         if (word == "--json")

@@ -2,12 +2,21 @@
 #include "uform_zps.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tessora"));
+    QApplication::setApplicationName(QStringLiteral(TESSORA_NAME));
     QApplication::setApplicationVersion(QStringLiteral(TESSORA_VERSION));
+    // Lets the desktop match the window to tessora.desktop (its taskbar icon).
+    QApplication::setDesktopFileName(QStringLiteral("tessora"));
+
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 256})
+        icon.addFile(QStringLiteral(":/icons/tessora-%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
+
     tessora::TForm_ZPS form;
     form.show();
     return QApplication::exec();
