@@ -1,6 +1,7 @@
 #include "extendedarithmetic.h"
 
 #include "calculationerror.h"
+#include "wideinteger.h"
 
 #include <bit>
 #include <cmath>
@@ -13,23 +14,7 @@ using Kind = CalculationError::Kind;
 
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
 
-struct U128
-{
-    std::uint64_t hi = 0;
-    std::uint64_t lo = 0;
-};
-
-// 64 x 64 -> 128 bits from 32-bit halves; no compiler extension needed.
-U128 multiply64(std::uint64_t a, std::uint64_t b)
-{
-    const std::uint64_t mask = 0xffffffffu;
-    const std::uint64_t ll = (a & mask) * (b & mask);
-    const std::uint64_t lh = (a & mask) * (b >> 32);
-    const std::uint64_t hl = (a >> 32) * (b & mask);
-    const std::uint64_t hh = (a >> 32) * (b >> 32);
-    const std::uint64_t mid = (ll >> 32) + (lh & mask) + (hl & mask);
-    return {hh + (lh >> 32) + (hl >> 32) + (mid >> 32), (mid << 32) | (ll & mask)};
-}
+using wide::U128;
 
 // An exact (or sticky-marked) intermediate result:
 // (bits.hi * 2^64 + bits.lo) * 2^exponent, with `sticky` set when something
@@ -169,30 +154,22 @@ std::int64_t roundToInteger(const Extended &v)
 
 Wide multiplyExact(const Extended &a, const Extended &b)
 {
-    return normalized(a.negative != b.negative, multiply64(a.significand, b.significand),
+    return normalized(a.negative != b.negative, wide::multiply(a.significand, b.significand),
                       a.exponent + b.exponent, false);
 }
 
-// (n * 2^ne) / (d * 2^de), n with its top bit set, d nonzero. The quotient is
-// developed a chunk of bits at a time so that every step fits in 64 bits.
+// (n * 2^ne) / (d * 2^de), n with its top bit set, d nonzero: at least 65
+// bits of the quotient, and whether anything remains below them.
 Wide divideExact(bool negative, std::uint64_t n, int ne, std::uint64_t d, int de)
 {
-    const int zeros = std::countr_zero(d);
-    d >>= zeros;
-    de += zeros;
-    // d is now odd and below 2^63, so at least one bit fits per step.
-    const int chunk = 64 - std::bit_width(d);
     const std::uint64_t whole = n / d;
     std::uint64_t remainder = n % d;
-    std::uint64_t fraction = 0;
-    for (int left = 64; left > 0;) {
-        const int step = left < chunk ? left : chunk;
-        remainder <<= step;
-        fraction = (fraction << step) | (remainder / d);
-        remainder %= d;
-        left -= step;
-    }
-    return normalized(negative, {whole, fraction}, ne - de - 64, remainder != 0);
+    const std::uint64_t fraction = wide::divide(remainder, 0, d, remainder);
+    if (whole != 0) // 65 bits or more: enough for the rounding bit
+        return normalized(negative, {whole, fraction}, ne - de - 64, remainder != 0);
+    // n < d: the fraction holds only the first 64 bits; develop 64 more.
+    const std::uint64_t more = wide::divide(remainder, 0, d, remainder);
+    return normalized(negative, {fraction, more}, ne - de - 128, remainder != 0);
 }
 
 // Exact sum of two nonzero extended numbers; bits shifted out of the smaller

@@ -35,26 +35,32 @@ CellValue storedAs(ItemKind kind, const CellValue &value)
 } // namespace
 
 Table::Table(std::vector<ItemInfo> items, int rowCount)
-    : m_items(std::move(items)), m_rowCount(rowCount),
-      m_cells(static_cast<std::size_t>(rowCount) * m_items.size())
+    : m_items(std::move(items)), m_itemCount(static_cast<int>(m_items.size())),
+      m_rowCount(rowCount), m_cells(static_cast<std::size_t>(rowCount) * m_items.size())
 {
 }
 
-std::size_t Table::index(int row, int item) const
+void Table::outOfRange(int row, int item)
 {
-    if (row < 0 || row >= m_rowCount || item < 0 || item >= itemCount())
-        throw std::out_of_range("cell (" + std::to_string(row) + ", " + std::to_string(item) +
-                                ") is outside the table");
-    return static_cast<std::size_t>(row) * m_items.size() + static_cast<std::size_t>(item);
+    throw std::out_of_range("cell (" + std::to_string(row) + ", " + std::to_string(item) +
+                            ") is outside the table");
 }
 
 void Table::setCell(int row, int item, const CellValue &value)
 {
     CellValue &target = m_cells[index(row, item)];
-    CellValue stored = storedAs(itemKind(item), value);
-    if (target.isIdenticalTo(stored))
-        return;
-    target = std::move(stored);
+    const ItemKind kind = m_items[static_cast<std::size_t>(item)].kind;
+    if (kind == ItemKind::Float && value.kind() == CellValue::Kind::Float) {
+        // The common case of the calculations: no conversion, no copy.
+        if (target.isIdenticalTo(value))
+            return;
+        target = value;
+    } else {
+        CellValue stored = storedAs(kind, value);
+        if (target.isIdenticalTo(stored))
+            return;
+        target = std::move(stored);
+    }
     changed(row, item);
 }
 

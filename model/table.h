@@ -84,11 +84,18 @@ public:
     };
 
 private:
-    std::size_t index(int row, int item) const;
+    std::size_t index(int row, int item) const
+    {
+        if (row < 0 || row >= m_rowCount || item < 0 || item >= m_itemCount)
+            outOfRange(row, item);
+        return static_cast<std::size_t>(row * m_itemCount + item);
+    }
+    [[noreturn]] static void outOfRange(int row, int item);
     void changed(int row, int item);
     void flush();
 
     std::vector<ItemInfo> m_items;
+    int m_itemCount;
     int m_rowCount;
     std::vector<CellValue> m_cells;
     std::vector<TableObserver *> m_observers;
