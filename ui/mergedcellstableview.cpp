@@ -13,7 +13,17 @@ void MergedCellsTableView::setModel(QAbstractItemModel *model)
     QTableView::setModel(model);
     if (!model)
         return;
-    connect(model, &QAbstractItemModel::dataChanged, this, &MergedCellsTableView::updateSpans);
+    connect(
+        model, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+            // Only a change in a merged column can move the spans.
+            for (int c = topLeft.column(); c <= bottomRight.column(); ++c) {
+                if (this->model()->headerData(c, Qt::Horizontal, MergeEqualCellsRole).toBool()) {
+                    updateSpans();
+                    return;
+                }
+            }
+        });
     connect(model, &QAbstractItemModel::modelReset, this, &MergedCellsTableView::updateSpans);
     connect(model, &QAbstractItemModel::layoutChanged, this, &MergedCellsTableView::updateSpans);
     connect(model, &QAbstractItemModel::rowsInserted, this, &MergedCellsTableView::updateSpans);
@@ -27,6 +37,7 @@ void MergedCellsTableView::updateSpans()
     clearSpans();
     if (!m)
         return;
+    // Spans follow row numbers, not data: rebuild them from the data.
     const int rows = m->rowCount(rootIndex());
     for (int column = 0; column < m->columnCount(rootIndex()); ++column) {
         if (!m->headerData(column, Qt::Horizontal, MergeEqualCellsRole).toBool())
