@@ -32,7 +32,9 @@ void RatioSpinBox::setRatio(const QVariant &ratio)
 
 void RatioSpinBox::stepBy(int steps)
 {
-    // From empty, stepping starts at 0; stepping never empties the box.
+    // Steps from what has been typed so far. From empty, stepping starts at 0;
+    // stepping never empties the box.
+    interpretText();
     const double from = isEmpty() ? 0.0 : value();
     setValue(std::clamp(from + steps * singleStep(), 0.0, kMaximum));
     selectAll();

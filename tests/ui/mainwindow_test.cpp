@@ -35,6 +35,7 @@ private slots:
     void eachClickRunsTheOperationOnce();
     void enterCommitsTheTypedRatio();
     void spinButtonsAloneDoNotRecalculate();
+    void focusLeavingTheEditorCommits();
     void clearingARatioStoresNull();
     void openEditorShowsOperationWrites();
     void itemNameEditChangesNoResult();
@@ -264,6 +265,24 @@ void MainWindowTest::spinButtonsAloneDoNotRecalculate()
     QTest::keyClick(editor->spinBox(), Qt::Key_Tab);
     QTRY_COMPARE(d.selectionText(3, 3), QStringLiteral("65%"));
     QCOMPARE(d.resultText(0, 1), QStringLiteral("23.10%"));
+}
+
+void MainWindowTest::focusLeavingTheEditorCommits()
+{
+    FormDriver d;
+    d.chooseManualMode();
+    tessora::RatioEditor *editor = d.openRatioEditor(7);
+    QVERIFY(editor);
+    d.typeIntoEditor(editor, QStringLiteral("100"));
+    QTest::mouseClick(editor->fastUpButton(), Qt::LeftButton); // keeps the focus inside
+    QCOMPARE(d.resultText(2, 1), QString());
+    // A click into the statistics grid takes the focus away from the editor.
+    QTreeView *statistics = d.statisticsView();
+    QTest::mouseClick(statistics->viewport(), Qt::LeftButton, {},
+                      statistics->visualRect(d.statisticsModel()->indexOfRecord(0, 0)).center());
+    QTRY_COMPARE(d.resultText(2, 1), QStringLiteral("35.00%"));
+    QCOMPARE(d.selectionText(7, 3), QStringLiteral("100%"));
+    QVERIFY(!d.selectionView()->indexWidget(d.selectionView()->model()->index(7, 3)));
 }
 
 void MainWindowTest::clearingARatioStoresNull()
