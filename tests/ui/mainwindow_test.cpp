@@ -33,6 +33,7 @@ private slots:
     void untickingZeroesTheRow();
     void tickingAnEmptyRowUnticksItself();
     void eachClickRunsTheOperationOnce();
+    void spaceTogglesTheBoxLikeAClick();
     void enterCommitsTheTypedRatio();
     void spinButtonsAloneDoNotRecalculate();
     void focusLeavingTheEditorCommits();
@@ -221,6 +222,23 @@ void MainWindowTest::eachClickRunsTheOperationOnce()
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
                       QPoint(cell.right() - 3, cell.center().y()));
     QCOMPARE(toggled.count(), 2);
+}
+
+void MainWindowTest::spaceTogglesTheBoxLikeAClick()
+{
+    FormDriver d;
+    d.chooseLevel(QStringLiteral("45%"));
+    d.chooseManualMode();
+    auto *delegate = qobject_cast<tessora::CellDelegate *>(d.selectionView()->itemDelegate());
+    QSignalSpy toggled(delegate, &tessora::CellDelegate::checkToggled);
+    QTableView *view = d.selectionView();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(6, 2));
+    QTest::keyClick(view, Qt::Key_Space);
+    QCOMPARE(toggled.count(), 1);
+    QCOMPARE(d.selectionCheck(6), Qt::Unchecked);
+    QCOMPARE(d.selectionText(6, 3), QStringLiteral("0%"));
+    QCOMPARE(d.resultText(1, 1), QStringLiteral("0.00%"));
 }
 
 void MainWindowTest::enterCommitsTheTypedRatio()
