@@ -42,7 +42,7 @@ QModelIndex StatisticsModel::indexOfRecord(int record, int column) const
     if (record < 0 || record >= m_table.rowCount())
         return {};
     const auto [group, position] = m_location[static_cast<std::size_t>(record)];
-    return createIndex(position, column, quintptr(group + 1));
+    return createIndex(position, column, quintptr(group) + 1);
 }
 
 int StatisticsModel::recordOf(const QModelIndex &index) const
@@ -57,7 +57,7 @@ QModelIndex StatisticsModel::index(int row, int column, const QModelIndex &paren
         return {};
     if (!parent.isValid())
         return createIndex(row, column, kGroupId);
-    return createIndex(row, column, quintptr(parent.row() + 1));
+    return createIndex(row, column, quintptr(parent.row()) + 1);
 }
 
 QModelIndex StatisticsModel::parent(const QModelIndex &child) const
