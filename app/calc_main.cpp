@@ -29,29 +29,36 @@ const char *const kHelp =
     "  --help          show this text\n"
     "  --version       show the version\n"
     "\n"
-    "Exit status: 0 on success, 1 when the calculation fails, 2 on bad input.\n";
+    "Options go before the actions.\n"
+    "\n"
+    "Exit status: 0 on success, 1 when the calculation fails or the report cannot be\n"
+    "written, 2 on bad input.\n";
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Options come before the actions; after the first action every word
+    // belongs to an action, so a misplaced option is reported as bad input.
     std::vector<std::string> words;
     bool json = false;
-    for (int i = 1; i < argc; ++i) {
+    int i = 1;
+    for (; i < argc; ++i) {
         const std::string word = argv[i];
         if (word == "--help" || word == "-h") {
             std::fputs(kHelp, stdout);
-            return 0;
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
         }
         if (word == "--version") {
             std::printf("%s %s\n", TESSORA_NAME, TESSORA_VERSION);
-            return 0;
+            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
         }
-        if (word == "--json")
-            json = true;
-        else
-            words.push_back(word);
+        if (word != "--json")
+            break;
+        json = true;
     }
+    for (; i < argc; ++i)
+        words.emplace_back(argv[i]);
 
     try {
         const std::vector<tessora::Action> actions = tessora::parseActions(words);
@@ -61,7 +68,11 @@ int main(int argc, char **argv)
             tessora::applyAction(assessment, action);
         const std::string out =
             json ? tessora::jsonReport(assessment) : tessora::textReport(assessment);
-        std::fwrite(out.data(), 1, out.size(), stdout);
+        if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() ||
+            std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "tessora-calc: the report could not be written\n");
+            return 1;
+        }
         return 0;
     } catch (const tessora::ActionSyntaxError &e) {
         std::fprintf(stderr, "tessora-calc: %s\n", e.what());

@@ -9,9 +9,22 @@
 namespace tessora {
 namespace {
 
+// The word as the error message shows it: control characters escaped, so
+// the message stays on one line.
 std::string quoted(const std::string &word)
 {
-    return "'" + word + "'";
+    std::string out = "'";
+    for (const char c : word) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            const char *hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            out += hex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
 }
 
 int wholeNumber(const std::string &word, int last, const char *what)
@@ -19,7 +32,8 @@ int wholeNumber(const std::string &word, int last, const char *what)
     int n = -1;
     const char *end = word.data() + word.size();
     const auto [ptr, ec] = std::from_chars(word.data(), end, n);
-    if (word.empty() || ec != std::errc() || ptr != end || n < 0 || n > last)
+    // Digits only: no sign, not even on a zero.
+    if (word.empty() || word[0] == '-' || ec != std::errc() || ptr != end || n < 0 || n > last)
         throw ActionSyntaxError(quoted(word) + " is not " + what + " (0 to " +
                                 std::to_string(last) + ")");
     return n;

@@ -18,7 +18,7 @@ endfunction()
 
 # Bad input: one line on stderr naming the word, status 2, nothing on stdout.
 foreach(bad "jump;jump" "level;level" "level 9;9" "tick 11;11" "set 3 abc;abc" "set 3 101;101"
-            "--json set 2;set")
+            "--json set 2;set" "jump --help;jump" "level 4 --json;--json")
   list(GET bad 0 words)
   list(GET bad 1 word)
   separate_arguments(args UNIX_COMMAND "${words}")
@@ -65,3 +65,12 @@ run(0 --help)
 expect_contains("${out}" "untick ROW" "help")
 run(0 --version)
 expect_contains("${out}" "1.0.0.0" "version")
+
+# A report that cannot be written is a failure, not a success.
+if(EXISTS /dev/full)
+  execute_process(COMMAND ${CALC} level 4 RESULT_VARIABLE status OUTPUT_FILE /dev/full
+                  ERROR_VARIABLE err)
+  if(NOT status EQUAL 1)
+    message(FATAL_ERROR "writing to a full device: exit ${status}\n${err}")
+  endif()
+endif()
