@@ -25,8 +25,6 @@ QVariant cellData(const Table &table, int row, int item, int role, const CellPre
         return static_cast<int>(how.editor);
     case RecordIndexRole:
         return row;
-    case DisplayFormatRole:
-        return static_cast<int>(info.format);
     case Qt::ToolTipRole: {
         if (!how.tips || !*how.tips)
             return {};

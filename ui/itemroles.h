@@ -17,8 +17,6 @@ enum ItemRole
     BandCaptionRole,
     // The record index of a row in the underlying table; -1 on group rows.
     RecordIndexRole,
-    // The model's display format of a cell (tessora::DisplayFormat as int).
-    DisplayFormatRole,
 };
 
 enum class EditorKind
