@@ -14,10 +14,9 @@ SelectionTable::SelectionTable()
           },
           kRowCount)
 {
-    const StatisticsTable reference;
     for (int r = 0; r < kRowCount; ++r) {
         setCell(r, Category, CellValue::text(r < 5 ? u"Z1" : r < 7 ? u"Z2" : u"Z3"));
-        setCell(r, SubItem, reference.cell(r, StatisticsTable::Name));
+        setCell(r, SubItem, CellValue::text(StatisticsTable::referenceName(r)));
         setCell(r, Enabled, CellValue::boolean(false));
     }
 }

@@ -47,6 +47,11 @@ std::vector<ItemInfo> items()
 
 } // namespace
 
+const char16_t *StatisticsTable::referenceName(int row)
+{
+    return kReference[static_cast<std::size_t>(row)].name;
+}
+
 StatisticsTable::StatisticsTable() : Table(items(), kRowCount)
 {
     for (int r = 0; r < kRowCount; ++r) {

@@ -32,6 +32,9 @@ public:
     static constexpr const char *kCostBandCaption = "成本指标测算表";
 
     StatisticsTable();
+
+    // The item name a row starts with (the selection table's sub-items too).
+    static const char16_t *referenceName(int row);
 };
 
 } // namespace tessora
