@@ -20,7 +20,7 @@ enum class DisplayFormat
 };
 
 // x with `decimals` digits after the point, rounded from its exact binary
-// value, halves away from zero (as the original tool's display does).
+// value, halves away from zero (as figures are rounded by hand).
 std::string formatFixed(double x, int decimals);
 
 // The text a cell shows in a format; null shows as an empty text. Currency is
