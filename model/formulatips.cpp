@@ -89,6 +89,11 @@ std::string statisticsTip(const StatisticsTable &st, int row, int item)
 {
     const CellValue &cell = st.cell(row, item);
     const CellValue &ratio = st.cell(row, S::Ratio);
+    const bool computed = item == S::Usage || (item == S::Score && row != 4) ||
+                          item == S::WorkQuantity || item == S::Increment;
+    // An empty ratio with a filled cell: the start values, nothing computed yet.
+    if (computed && ratio.isNull() && !cell.isNull())
+        return notYetComputed();
     switch (item) {
     case S::Usage:
         if (cell.isNull())

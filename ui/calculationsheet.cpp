@@ -3,6 +3,8 @@
 #include "gridexport.h"
 
 #include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -39,18 +41,26 @@ QString CalculationSheet::html() const
 
 void CalculationSheet::print(QPrinter &printer) const
 {
+    // Lay the sheet out at 96 units an inch, as on a screen (so borders and
+    // padding keep their look), then scale to the printer's resolution. The
+    // whole sheet shrinks if it would not fit its one page.
+    constexpr int dotsPerMetre = 3780; // 96 an inch
+    QImage layoutDevice(1, 1, QImage::Format_RGB32);
+    layoutDevice.setDotsPerMeterX(dotsPerMetre);
+    layoutDevice.setDotsPerMeterY(dotsPerMetre);
     QTextDocument document;
+    document.documentLayout()->setPaintDevice(&layoutDevice);
     document.setHtml(html());
-    // Lay out in points, then scale to the printer's resolution, and shrink
-    // the whole sheet if it would not fit on its one page.
-    const QRectF page = printer.pageLayout().paintRect(QPageLayout::Point);
-    document.setTextWidth(page.width());
+    const qreal unitsPerInch = layoutDevice.logicalDpiX();
+    const QRectF page = printer.pageLayout().paintRect(QPageLayout::Inch);
+    const QSizeF area(page.width() * unitsPerInch, page.height() * unitsPerInch);
+    document.setTextWidth(area.width());
     const qreal fit = std::min(
-        {1.0, page.width() / document.idealWidth(), page.height() / document.size().height()});
+        {1.0, area.width() / document.idealWidth(), area.height() / document.size().height()});
     if (fit < 1.0)
-        document.setTextWidth(page.width() / fit);
+        document.setTextWidth(area.width() / fit);
     QPainter painter(&printer);
-    const qreal scale = printer.resolution() / 72.0 * fit;
+    const qreal scale = printer.resolution() / unitsPerInch * fit;
     painter.scale(scale, scale);
     document.drawContents(&painter);
 }

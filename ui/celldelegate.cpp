@@ -99,6 +99,15 @@ void CellDelegate::commitPendingEdit()
         post(m_openEditor, model, m_openIndex);
 }
 
+void CellDelegate::commitAndCloseEditor()
+{
+    if (!m_openEditor)
+        return;
+    QWidget *editor = m_openEditor;
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 bool CellDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
                                const QStyleOptionViewItem &option, const QModelIndex &index)
 {

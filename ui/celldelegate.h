@@ -29,6 +29,9 @@ public:
 
     // Posts the open editor's value when it differs from the model's.
     void commitPendingEdit() override;
+    // Ends the open edit as leaving the cell does: a changed value is
+    // committed (and reported), the editor closes.
+    void commitAndCloseEditor();
 
 signals:
     // The user toggled a check box; the new state is in the model.

@@ -76,7 +76,16 @@ GridExport exportGrid(const QAbstractItemView &view, bool selectionOnly)
                     return true;
             return false;
         };
-        rows.removeIf([&](const QModelIndex &row) { return !isSelectedRow(row); });
+        // A group row stays with the first of its records that is kept.
+        const auto keep = [&](const QModelIndex &row) {
+            if (isSelectedRow(row))
+                return true;
+            for (int c = 0; c < model->rowCount(row); ++c)
+                if (isSelectedRow(model->index(c, 0, row)))
+                    return true;
+            return false;
+        };
+        rows.removeIf([&](const QModelIndex &row) { return !keep(row); });
         int first = INT_MAX;
         int last = -1;
         for (const QModelIndex &s : selected) {
@@ -155,6 +164,8 @@ GridExport exportGrid(const QAbstractItemView &view, bool selectionOnly)
 
 QMimeData *gridMimeData(const QAbstractItemView &view, bool selectionOnly)
 {
+    if (selectionOnly && (!view.selectionModel() || !view.selectionModel()->hasSelection()))
+        return nullptr;
     const GridExport grid = exportGrid(view, selectionOnly);
     auto *data = new QMimeData;
     data->setText(grid.text);

@@ -19,7 +19,8 @@ struct GridExport
 // inside that range that are not selected stay empty).
 GridExport exportGrid(const QAbstractItemView &view, bool selectionOnly);
 
-// Both forms for the clipboard.
+// Both forms for the clipboard; null when only the selection is asked for
+// and nothing is selected.
 QMimeData *gridMimeData(const QAbstractItemView &view, bool selectionOnly);
 
 } // namespace tessora

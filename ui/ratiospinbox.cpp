@@ -56,8 +56,9 @@ QString RatioSpinBox::textFromValue(double value) const
 {
     if (value == kEmpty)
         return {};
-    // The shortest text that reads back as the same number: "45", "33.33".
-    QString text = locale().toString(value, 'g', QLocale::FloatingPointShortest);
+    // The shortest text that reads back as the same number: "45", "33.33",
+    // "0.00001" (never an exponent, which the validator would refuse).
+    QString text = locale().toString(value, 'f', QLocale::FloatingPointShortest);
     return text.remove(locale().groupSeparator());
 }
 

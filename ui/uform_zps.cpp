@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRadioButton>
@@ -335,10 +336,11 @@ void TForm_ZPS::setUpSelectionView()
     m_selectionView->verticalHeader()->hide();
     m_selectionView->setSortingEnabled(false);
     m_selectionView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // No editor merely for moving onto a cell: arrow keys move between rows
+    // and Ctrl+C copies the selected cells. Typing, F2 or a double click edit.
     m_selectionView->setEditTriggers(
-        QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
-        QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
-        QAbstractItemView::AnyKeyPressed);
+        QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_selectionView->horizontalHeader()->setStretchLastSection(false);
     addColumns(kSelectionColumns, m_selectionModel, m_selectionView->horizontalHeader());
     m_selectionView->setEnabled(false);
@@ -391,7 +393,8 @@ void TForm_ZPS::addGridActions(QAbstractItemView *view)
 
 void TForm_ZPS::copyGrid(const QAbstractItemView &view, bool all)
 {
-    QApplication::clipboard()->setMimeData(gridMimeData(view, !all));
+    if (QMimeData *data = gridMimeData(view, !all))
+        QApplication::clipboard()->setMimeData(data);
 }
 
 void TForm_ZPS::printCalculationSheet(QPrinter &printer) const
@@ -407,6 +410,10 @@ void TForm_ZPS::printCalculationSheet(QPrinter &printer) const
 
 void TForm_ZPS::showPrintPreview()
 {
+    // A value still being typed is committed first, as leaving the cell would,
+    // so the sheet shows the figures the window is about to show.
+    m_selectionDelegate->commitAndCloseEditor();
+    m_statisticsDelegate->commitAndCloseEditor();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);

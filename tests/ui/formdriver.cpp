@@ -118,7 +118,18 @@ tessora::RatioEditor *FormDriver::openRatioEditor(int row)
     QTableView *view = selectionView();
     const QModelIndex index = view->model()->index(row, 3);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QTest::keyClick(view, Qt::Key_F2);
     return qobject_cast<tessora::RatioEditor *>(view->indexWidget(index));
+}
+
+void FormDriver::selectSelectionRange(int firstRow, int firstItem, int lastRow, int lastItem)
+{
+    QTableView *view = selectionView();
+    const QAbstractItemModel *m = view->model();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(m->index(firstRow, firstItem)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      view->visualRect(m->index(lastRow, lastItem)).center());
 }
 
 void FormDriver::typeIntoEditor(tessora::RatioEditor *editor, const QString &text)

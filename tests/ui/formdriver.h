@@ -54,7 +54,10 @@ public:
     Qt::CheckState selectionCheck(int row) const;
 
     void clickSelectionCheckBox(int row);
-    // Clicks a ratio cell of the selection view and returns its open editor.
+    // Click, then shift-click: a range of cells of the selection view.
+    void selectSelectionRange(int firstRow, int firstItem, int lastRow, int lastItem);
+    // Clicks a ratio cell of the selection view, presses F2 and returns its
+    // open editor.
     tessora::RatioEditor *openRatioEditor(int row);
     // Selects the editor's text and types over it (an empty text clears it).
     void typeIntoEditor(tessora::RatioEditor *editor, const QString &text);

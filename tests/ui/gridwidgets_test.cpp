@@ -211,6 +211,7 @@ void GridWidgetsTest::ratioSpinBox_data()
     QTest::newRow("percent sign") << "30%" << QVariant(30.0);
     QTest::newRow("empty") << "" << QVariant();
     QTest::newRow("maximum") << "100" << QVariant(100.0);
+    QTest::newRow("tiny") << "0.00001" << QVariant(0.00001);
 }
 
 void GridWidgetsTest::ratioSpinBox()
@@ -227,6 +228,11 @@ void GridWidgetsTest::ratioSpinBox()
     QTest::keyClicks(line, typed);
     QTest::keyClick(line, Qt::Key_Return);
     QCOMPARE(spin.ratio(), ratio);
+    // What the box shows for the value reads back as the same value.
+    QString shown = spin.text();
+    int pos = 0;
+    QCOMPARE(spin.validate(shown, pos), QValidator::Acceptable);
+    QCOMPARE(spin.valueFromText(shown), ratio.isValid() ? ratio.toDouble() : spin.minimum());
 }
 
 void GridWidgetsTest::ratioSpinSteps()

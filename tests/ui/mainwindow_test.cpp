@@ -5,6 +5,7 @@
 #include "ratiospinbox.h"
 #include "statisticsmodel.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,6 +38,8 @@ private slots:
     void enterCommitsTheTypedRatio();
     void spinButtonsAloneDoNotRecalculate();
     void focusLeavingTheEditorCommits();
+    void arrowKeysMoveWithoutEditing();
+    void commitAndCloseEndsAnEditLikeLeavingTheCell();
     void clearingARatioStoresNull();
     void openEditorShowsOperationWrites();
     void itemNameEditChangesNoResult();
@@ -301,6 +304,46 @@ void MainWindowTest::focusLeavingTheEditorCommits()
     QTRY_COMPARE(d.resultText(2, 1), QStringLiteral("35.00%"));
     QCOMPARE(d.selectionText(7, 3), QStringLiteral("100%"));
     QVERIFY(!d.selectionView()->indexWidget(d.selectionView()->model()->index(7, 3)));
+}
+
+void MainWindowTest::arrowKeysMoveWithoutEditing()
+{
+    FormDriver d;
+    d.chooseLevel(QStringLiteral("45%"));
+    d.chooseManualMode();
+    QTableView *view = d.selectionView();
+    const QModelIndex ratio = view->model()->index(3, 3);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(ratio).center());
+    QVERIFY(!view->indexWidget(ratio)); // a single click selects, it does not edit
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->currentIndex().row(), 5);
+    QCOMPARE(d.selectionText(3, 3), QStringLiteral("85%"));
+    QCOMPARE(d.resultText(3, 6), QStringLiteral("45.05%"));
+    // Typing on a selected cell opens its editor with what was typed.
+    // The first key opens the editor; the next ones go where the focus now is.
+    QTest::keyClick(view, Qt::Key_3);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_0);
+    auto *editor = qobject_cast<tessora::RatioEditor *>(view->indexWidget(view->currentIndex()));
+    QVERIFY(editor);
+    QTest::keyClick(editor->spinBox(), Qt::Key_Return);
+    QTRY_COMPARE(d.selectionText(5, 3), QStringLiteral("30%"));
+}
+
+void MainWindowTest::commitAndCloseEndsAnEditLikeLeavingTheCell()
+{
+    FormDriver d;
+    d.chooseLevel(QStringLiteral("45%"));
+    d.chooseManualMode();
+    tessora::RatioEditor *editor = d.openRatioEditor(0);
+    QVERIFY(editor);
+    d.typeIntoEditor(editor, QStringLiteral("23"));
+    auto *delegate = qobject_cast<tessora::CellDelegate *>(d.selectionView()->itemDelegate());
+    QSignalSpy committed(delegate, &tessora::CellDelegate::valueCommitted);
+    delegate->commitAndCloseEditor(); // what the print preview does first
+    QCOMPARE(committed.count(), 1);
+    QCOMPARE(d.resultText(3, 6), QStringLiteral("50.15%"));
+    QTRY_VERIFY(!d.selectionView()->indexWidget(d.selectionView()->model()->index(0, 3)));
 }
 
 void MainWindowTest::clearingARatioStoresNull()

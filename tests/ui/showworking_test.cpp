@@ -28,6 +28,9 @@ private slots:
     void resultsTips();
     void emptyCellsSayWhy();
     void copySelectedRows();
+    void copyAcrossGroups();
+    void copySelectedCellsOfTheConfigurationGrid();
+    void copyWithNothingSelectedLeavesTheClipboard();
     void copyWholeTable();
     void copyResultsRange();
     void calculationSheetPdf();
@@ -94,6 +97,9 @@ void ShowWorkingTest::emptyCellsSayWhy()
 {
     FormDriver d;
     QVERIFY(tip(d.resultsView()->model()->index(0, 1)).contains(QStringLiteral("尚未计算")));
+    // The start values are not results: no equation is claimed for them.
+    const QString start = tip(d.statisticsModel()->indexOfRecord(0, StatisticsTable::Usage));
+    QVERIFY2(start.contains(QStringLiteral("尚未计算")), qPrintable(start));
     d.chooseManualMode();
     tessora::RatioEditor *editor = d.openRatioEditor(5);
     QVERIFY(editor);
@@ -119,12 +125,60 @@ void ShowWorkingTest::copySelectedRows()
     const QMimeData *data = QApplication::clipboard()->mimeData();
     QVERIFY(data);
     const QStringList lines = data->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines[0],
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QStringLiteral("分类 : 主体结构Z1")); // the group goes with its rows
+    QCOMPARE(lines[1],
              QStringLiteral("水平板类构件(㎡)\t是\t0.782\t85%\t0.920\t63.75%\tm³\t0.067\t0.052\t"
                             "¥2,529.98\t¥132.56"));
-    QVERIFY(lines[1].startsWith(QStringLiteral("支撑类构件(m)\t否\t0.000\t0%\t")));
+    QVERIFY(lines[2].startsWith(QStringLiteral("支撑类构件(m)\t否\t0.000\t0%\t")));
     QVERIFY(data->html().contains(QStringLiteral("<td>水平板类构件(㎡)</td>")));
+}
+
+void ShowWorkingTest::copyAcrossGroups()
+{
+    FormDriver d;
+    d.chooseLevel(QStringLiteral("45%"));
+    QTreeView *view = d.statisticsView();
+    tessora::StatisticsModel *m = d.statisticsModel();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(m->indexOfRecord(4, 0)).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      view->visualRect(m->indexOfRecord(7, 0)).center());
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines =
+        QApplication::clipboard()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 7);
+    QCOMPARE(lines[0], QStringLiteral("分类 : 主体结构Z1"));
+    QVERIFY(lines[1].startsWith(QStringLiteral("支撑类构件(m)\t")));
+    QCOMPARE(lines[2], QStringLiteral("分类 : 外维护结构Z2"));
+    QCOMPARE(lines[5], QStringLiteral("分类 : 装修和设备管线Z3"));
+    QVERIFY(lines[6].startsWith(QStringLiteral("全装修\t是\t1.000\t100%")));
+    QVERIFY(QApplication::clipboard()->mimeData()->html().contains(
+        QStringLiteral("<b>分类 : 外维护结构Z2</b>")));
+}
+
+void ShowWorkingTest::copySelectedCellsOfTheConfigurationGrid()
+{
+    FormDriver d;
+    d.chooseLevel(QStringLiteral("45%"));
+    d.chooseManualMode();
+    d.selectSelectionRange(2, 1, 4, 3);
+    QTest::keyClick(d.selectionView(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(
+        QApplication::clipboard()->text(),
+        QStringLiteral(
+            "水平梁类构件(㎡或m)\t否\t0%\n水平板类构件(㎡)\t是\t85%\n支撑类构件(m)\t否\t0%\n"));
+}
+
+void ShowWorkingTest::copyWithNothingSelectedLeavesTheClipboard()
+{
+    FormDriver d;
+    QApplication::clipboard()->setText(QStringLiteral("kept"));
+    QAction *copy = action(d.resultsView(), "copy");
+    QVERIFY(copy);
+    d.resultsView()->clearSelection();
+    copy->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
 void ShowWorkingTest::copyWholeTable()
