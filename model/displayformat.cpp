@@ -104,6 +104,11 @@ std::string formatCell(const CellValue &value, DisplayFormat format)
     case DisplayFormat::CheckBox:
         break;
     }
+    return formatShortest(x);
+}
+
+std::string formatShortest(double x)
+{
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
     return std::string(buffer, result.ptr);

@@ -23,6 +23,9 @@ enum class DisplayFormat
 // value, halves away from zero (as figures are rounded by hand).
 std::string formatFixed(double x, int decimals);
 
+// The shortest text that reads back as exactly x: "0.782", "33.74999999999999".
+std::string formatShortest(double x);
+
 // The text a cell shows in a format; null shows as an empty text. Currency is
 // given a plain "¥1,234.56" here: the window uses the system locale instead.
 std::string formatCell(const CellValue &value, DisplayFormat format);

@@ -3,8 +3,6 @@
 #include "resultstable.h"
 #include "statisticstable.h"
 
-#include <charconv>
-
 namespace tessora {
 namespace {
 
@@ -18,10 +16,7 @@ std::string number(const CellValue &value)
         return "空";
     if (value.kind() == CellValue::Kind::Boolean)
         return value.booleanValue() ? "是" : "否";
-    char buffer[64];
-    const double x = value.toFloat(NullConversion::Strict);
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
-    return std::string(buffer, result.ptr);
+    return formatShortest(value.toFloat(NullConversion::Strict));
 }
 
 std::string name(const StatisticsTable &st, int row)

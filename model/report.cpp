@@ -3,7 +3,6 @@
 #include "assessment.h"
 #include "categorygroups.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -148,9 +147,7 @@ void appendJsonCell(std::string &out, const CellValue &value)
         appendJsonString(out, formatFixed(x, 0));
         return;
     }
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
-    out.append(buffer, result.ptr);
+    out += formatShortest(x);
 }
 
 void appendJsonTable(std::string &out, const Table &table)

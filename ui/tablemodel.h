@@ -22,7 +22,6 @@ public:
     void setLocale(const QLocale &locale);
     // Where the tooltips of computed cells come from.
     void setToolTipSource(ToolTipSource tips) { m_tips = std::move(tips); }
-    Table &table() const { return m_table; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -55,10 +55,6 @@ public:
     void showPrintPreview();
     // Ctrl+C: the selected cells of a grid, or all of it, to the clipboard.
     static void copyGrid(const QAbstractItemView &view, bool all);
-    QString schemeDescription() const
-    {
-        return m_scheme;
-    }
 
     static constexpr int kClientWidth = 1304;
     static constexpr int kClientHeight = 627;
