@@ -1,7 +1,11 @@
 #include "formulatips.h"
 
 #include "resultstable.h"
+#include "rowspec.h"
 #include "statisticstable.h"
+
+#include <functional>
+#include <vector>
 
 namespace tessora {
 namespace {
@@ -24,29 +28,51 @@ std::string name(const StatisticsTable &st, int row)
     return formatCell(st.cell(row, S::Name), DisplayFormat::Text);
 }
 
+std::string brief(int row)
+{
+    return std::string(rowSpec(row).brief);
+}
+
+// The rows whose part totals make a shared-total row's divisor.
+std::vector<int> sharedTotalRows(int row)
+{
+    std::vector<int> rows;
+    for (int r = 0; r < kRowCount; ++r)
+        if (rowSpec(r).category == rowSpec(row).category &&
+            rowSpec(r).divisor == ScoreDivisor::SharedTotal)
+            rows.push_back(r);
+    return rows;
+}
+
+std::string joined(const std::vector<int> &rows, const std::string &separator,
+                   const std::function<std::string(int)> &text)
+{
+    std::string out;
+    for (const int r : rows)
+        out += (out.empty() ? "" : separator) + text(r);
+    return out;
+}
+
 std::string scoreFormula(int row)
 {
-    switch (row) {
-    case 2:
-        return "Q = 25 × 使用量 ÷ 对应部分总量";
-    case 3:
-        return "Q = 75 × 使用量 ÷ 对应部分总量";
-    case 5:
-    case 6:
-        return "Q = 100 × 使用量 ÷ (外围护构件总量 + 内隔墙构件总量)";
-    default:
-        return "Q = 100 × 使用量 ÷ 对应部分总量";
-    }
+    const RowSpec &spec = rowSpec(row);
+    const std::string divisor =
+        spec.divisor == ScoreDivisor::SharedTotal
+            ? "(" + joined(sharedTotalRows(row), " + ", [](int r) { return brief(r) + "总量"; }) +
+                  ")"
+            : std::string("对应部分总量");
+    return "Q = " + std::to_string(spec.scoreConstant) + " × 使用量 ÷ " + divisor;
 }
 
 std::string scoreValues(const StatisticsTable &st, int row)
 {
-    const std::string constant = row == 2 ? "25" : row == 3 ? "75" : "100";
-    std::string total = number(st.cell(row, S::PartTotal));
-    if (row == 5 || row == 6)
-        total =
-            "(" + number(st.cell(5, S::PartTotal)) + " + " + number(st.cell(6, S::PartTotal)) + ")";
-    return constant + " × " + number(st.cell(row, S::Usage)) + " ÷ " + total;
+    const RowSpec &spec = rowSpec(row);
+    const auto total = [&st](int r) { return number(st.cell(r, S::PartTotal)); };
+    const std::string divisor = spec.divisor == ScoreDivisor::SharedTotal
+                                    ? "(" + joined(sharedTotalRows(row), " + ", total) + ")"
+                                    : total(row);
+    return std::to_string(spec.scoreConstant) + " × " + number(st.cell(row, S::Usage)) + " ÷ " +
+           divisor;
 }
 
 std::string emptyBecauseRatio(const StatisticsTable &st, int row)
@@ -61,16 +87,64 @@ std::string scoreTerm(const StatisticsTable &st, int row)
     return "Q(" + name(st, row) + ") " + (q.isNull() ? std::string("空，计 0") : number(q));
 }
 
-std::string implementedScores(const StatisticsTable &st, int first, int last)
+std::vector<int> categoryRows(Category category, CategoryEntry entry)
+{
+    std::vector<int> rows;
+    for (int r = 0; r < kRowCount; ++r)
+        if (rowSpec(r).category == category && rowSpec(r).entry == entry)
+            rows.push_back(r);
+    return rows;
+}
+
+std::string implementedScores(const StatisticsTable &st, const std::vector<int> &rows)
 {
     std::string terms;
-    for (int r = first; r <= last; ++r) {
+    for (const int r : rows) {
         const CellValue &flag = st.cell(r, S::Implemented);
         if (flag.isNull() || !flag.booleanValue())
             continue;
         terms += (terms.empty() ? "" : " + ") + scoreTerm(st, r);
     }
     return terms.empty() ? std::string("无已实施项，计 0") : terms;
+}
+
+std::string currencyWeight(int row)
+{
+    return formatShortest(double(rowSpec(row).currencyWeight) / 10000.0);
+}
+
+// "Z1 = 0.6 × (已实施的…的 Q 之和) + 0.4 × …的 Q，按万分之一取整" and the values
+// it was computed from, built from the category's rows and weights.
+std::string categoryTip(const StatisticsTable &st, Category category, const CellValue &z)
+{
+    const CategorySpec &spec = categorySpec(category);
+    const std::vector<int> flagged = categoryRows(category, CategoryEntry::Flagged);
+    const std::vector<int> weighted = categoryRows(category, CategoryEntry::CurrencyWeight);
+    const std::string weight =
+        spec.flaggedWeightDenominator == 0
+            ? std::string()
+            : formatShortest(double(spec.flaggedWeightNumerator) /
+                             double(spec.flaggedWeightDenominator));
+    std::string formula = toUtf8(spec.code) + " = ";
+    std::string values = "= ";
+    if (!flagged.empty()) {
+        const std::string sum = "已实施的" + joined(flagged, "、", brief) + "的 Q 之和";
+        const std::string terms = implementedScores(st, flagged);
+        formula += weight.empty() ? sum : weight + " × (" + sum + ")";
+        values += weight.empty() ? terms : weight + " × (" + terms + ")";
+    }
+    // Beside a sum of scores a weighted term reads like it ("水平板类构件的 Q");
+    // on its own, as the score's symbol ("Q全装修").
+    for (const int r : weighted) {
+        const bool first = flagged.empty() && r == weighted.front();
+        const std::string joiner = first ? "" : " + ";
+        formula += joiner + currencyWeight(r) + " × " +
+                   (flagged.empty() ? "Q" + brief(r) : brief(r) + "的 Q");
+        values += joiner + currencyWeight(r) + " × " + scoreTerm(st, r);
+    }
+    if (!weighted.empty())
+        formula += weighted.size() > 1 ? "，各项按万分之一取整" : "，按万分之一取整";
+    return formula + "\n" + values + "\n= " + number(z);
 }
 
 std::string notYetComputed()
@@ -84,7 +158,8 @@ std::string statisticsTip(const StatisticsTable &st, int row, int item)
 {
     const CellValue &cell = st.cell(row, item);
     const CellValue &ratio = st.cell(row, S::Ratio);
-    const bool computed = item == S::Usage || (item == S::Score && row != 4) ||
+    const bool scored = rowSpec(row).divisor != ScoreDivisor::None;
+    const bool computed = item == S::Usage || (item == S::Score && scored) ||
                           item == S::WorkQuantity || item == S::Increment;
     // An empty ratio with a filled cell: the start values, nothing computed yet.
     if (computed && ratio.isNull() && !cell.isNull())
@@ -96,8 +171,8 @@ std::string statisticsTip(const StatisticsTable &st, int row, int item)
         return "预制装配率计算使用量 = 应用比例 × 对应部分总量 ÷ 100\n= " + number(ratio) + " × " +
                number(st.cell(row, S::PartTotal)) + " ÷ 100 = " + number(cell);
     case S::Score:
-        if (row == 4)
-            return "支撑类构件不计算 Q，保持 " + number(cell) + "。";
+        if (!scored)
+            return brief(row) + "不计算 Q，保持 " + number(cell) + "。";
         if (cell.isNull())
             return emptyBecauseRatio(st, row);
         return scoreFormula(row) + "\n= " + scoreValues(st, row) + " = " + number(cell);
@@ -127,22 +202,7 @@ std::string resultsTip(const ResultsTable &res, const StatisticsTable &st, int r
     if (item == R::Score && row < R::Totals) {
         if (cell.isNull())
             return notYetComputed();
-        switch (row) {
-        case R::MainStructure:
-            return "Z1 = 0.6 × (已实施的剪力墙、柱、水平梁类构件的 Q 之和) + 0.4 × 水平板类构件的 "
-                   "Q，"
-                   "按万分之一取整\n= 0.6 × (" +
-                   implementedScores(st, 0, 2) + ") + 0.4 × " + scoreTerm(st, 3) +
-                   "\n= " + number(cell);
-        case R::Envelope:
-            return "Z2 = 已实施的外围护构件、内隔墙构件的 Q 之和\n= " +
-                   implementedScores(st, 5, 6) + "\n= " + number(cell);
-        default:
-            return "Z3 = 0.35 × Q全装修 + 0.25 × Q卫生间、厨房 + 0.3 × Q干式工法楼地面 + 0.1 × "
-                   "Q管线分离，各项按万分之一取整\n= 0.35 × " +
-                   scoreTerm(st, 7) + " + 0.25 × " + scoreTerm(st, 8) + " + 0.3 × " +
-                   scoreTerm(st, 9) + " + 0.1 × " + scoreTerm(st, 10) + "\n= " + number(cell);
-        }
+        return categoryTip(st, static_cast<Category>(row), cell);
     }
     if (item == R::Weighted) {
         if (row == R::Totals) {
@@ -154,8 +214,9 @@ std::string resultsTip(const ResultsTable &res, const StatisticsTable &st, int r
                    " + " + number(res.cell(1, R::Weighted)) + " + " +
                    number(res.cell(2, R::Weighted)) + " = " + number(cell);
         }
-        const std::string z = "Z" + std::to_string(row + 1);
-        const std::string a = "α" + std::to_string(row + 1);
+        const CategorySpec &category = categorySpec(static_cast<Category>(row));
+        const std::string z = toUtf8(category.code);
+        const std::string a = toUtf8(category.weightSymbol);
         if (cell.isNull())
             return res.cell(row, R::Score).isNull() ? notYetComputed()
                                                     : a + " 为空，" + z + a + " 显示为空。";
@@ -182,7 +243,8 @@ std::string resultsTip(const ResultsTable &res, const StatisticsTable &st, int r
         case R::Envelope:
         case R::FitOut:
             return std::string(row == R::Envelope ? "间接成本增量" : "措施费增量") +
-                   " = 35（直接成本增量 > 0 时），否则 0\n直接成本增量 = " +
+                   " = " + std::to_string(spec::kLumpSum) +
+                   "（直接成本增量 > 0 时），否则 0\n直接成本增量 = " +
                    number(res.cell(0, R::Cost)) + "，故 = " + number(cell);
         default:
             return "合计成本增量 = 直接成本增量 + 间接成本增量 + 措施费增量\n= " +

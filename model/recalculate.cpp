@@ -2,6 +2,9 @@
 
 #include "assessment.h"
 #include "extendedarithmetic.h"
+#include "rowspec.h"
+
+#include <array>
 
 namespace tessora {
 namespace {
@@ -32,6 +35,80 @@ void writeCategory(ResultsTable &results, int row, double z)
     results.setCell(row, R::Weighted, CellValue::real(z) * results.cell(row, R::Weight));
 }
 
+CellValue scoreConstant(const RowSpec &row)
+{
+    return row.integerConstant ? CellValue::integer(row.scoreConstant)
+                               : CellValue::real(row.scoreConstant);
+}
+
+// The divisor of a row's score: its own part total, or the part totals of
+// its category's shared-total rows added in row order.
+CellValue scoreDivisor(const StatisticsTable &st, int r)
+{
+    const RowSpec &row = rowSpec(r);
+    if (row.divisor == ScoreDivisor::OwnTotal)
+        return st.cell(r, S::PartTotal);
+    CellValue total;
+    bool first = true;
+    for (int k = 0; k < kRowCount; ++k) {
+        const RowSpec &other = rowSpec(k);
+        if (other.category != row.category || other.divisor != ScoreDivisor::SharedTotal)
+            continue;
+        total = first ? st.cell(k, S::PartTotal) : total + st.cell(k, S::PartTotal);
+        first = false;
+    }
+    return total;
+}
+
+// The weights of the flagged sums, as extended constants (0.6 for Z1).
+const Extended &flaggedWeight(Category category)
+{
+    static const std::array<Extended, kCategoryCount> weights = [] {
+        std::array<Extended, kCategoryCount> w{};
+        for (int c = 0; c < kCategoryCount; ++c) {
+            const CategorySpec &spec = categorySpec(static_cast<Category>(c));
+            if (spec.flaggedWeightDenominator != 0)
+                w[static_cast<std::size_t>(c)] = Extended::nearestQuotient(
+                    spec.flaggedWeightNumerator, spec.flaggedWeightDenominator);
+        }
+        return w;
+    }();
+    return weights[static_cast<std::size_t>(categoryIndex(category))];
+}
+
+// A category score: the implemented scores of its flagged rows summed as
+// doubles (times the category's extended weight, if any), plus its
+// currency-weighted scores; with any currency term the sum is a currency
+// value, so it comes out a multiple of 0.0001.
+double categoryScore(const StatisticsTable &st, Category category, NullConversion nulls)
+{
+    double sum = 0.0;
+    bool flagged = false;
+    bool currency = false;
+    for (int r = 0; r < kRowCount; ++r) {
+        const RowSpec &row = rowSpec(r);
+        if (row.category != category)
+            continue;
+        flagged = flagged || row.entry == CategoryEntry::Flagged;
+        currency = currency || row.entry == CategoryEntry::CurrencyWeight;
+        if (row.entry == CategoryEntry::Flagged && st.cell(r, S::Implemented).toBoolean(nulls))
+            sum = addTerm(sum, st.cell(r, S::Score), nulls);
+    }
+    if (categorySpec(category).flaggedWeightDenominator != 0)
+        sum = x87::multiply(flaggedWeight(category), sum);
+    if (!currency)
+        return sum;
+    CellValue total = CellValue::currencyCount(0);
+    if (flagged)
+        total = total + CellValue::real(sum);
+    for (int r = 0; r < kRowCount; ++r) {
+        const RowSpec &row = rowSpec(r);
+        if (row.category == category && row.entry == CategoryEntry::CurrencyWeight)
+            total = total + weightedScore(row.currencyWeight, st.cell(r, S::Score));
+    }
+    return total.toFloat(nulls);
+}
+
 } // namespace
 
 void Recalculate(Assessment &assessment)
@@ -44,26 +121,20 @@ void Recalculate(Assessment &assessment)
     const Table::UpdateBatch statisticsBatch(st);
     const Table::UpdateBatch resultsBatch(results);
 
-    const CellValue hundred = CellValue::integer(100);
+    const CellValue hundred = CellValue::integer(spec::kPercent);
     const int rows = st.rowCount();
 
     // Usage: the product first, then the division.
     for (int r = 0; r < rows; ++r)
         st.setCell(r, S::Usage, st.cell(r, S::Ratio) * st.cell(r, S::PartTotal) / hundred);
 
-    // Item scores Q: constant x usage / total. Row 4 (bracing, total 0) has none.
-    const auto score = [&st](int r, const CellValue &constant, const CellValue &total) {
-        st.setCell(r, S::Score, constant * st.cell(r, S::Usage) / total);
-    };
-    score(0, hundred, st.cell(0, S::PartTotal));
-    score(1, hundred, st.cell(1, S::PartTotal));
-    score(2, CellValue::real(25), st.cell(2, S::PartTotal));
-    score(3, CellValue::real(75), st.cell(3, S::PartTotal));
-    const CellValue envelopeTotal = st.cell(5, S::PartTotal) + st.cell(6, S::PartTotal);
-    score(5, hundred, envelopeTotal);
-    score(6, hundred, envelopeTotal);
-    for (int r = 7; r <= 10; ++r)
-        score(r, hundred, st.cell(r, S::PartTotal));
+    // Item scores Q: constant x usage / divisor, in row order. A row without a
+    // score keeps what its cell holds.
+    for (int r = 0; r < kRowCount; ++r) {
+        const RowSpec &row = rowSpec(r);
+        if (row.divisor != ScoreDivisor::None)
+            st.setCell(r, S::Score, scoreConstant(row) * st.cell(r, S::Usage) / scoreDivisor(st, r));
+    }
 
     // Costs and implemented flags.
     const CellValue zero = CellValue::integer(0);
@@ -73,33 +144,11 @@ void Recalculate(Assessment &assessment)
         st.setCell(r, S::Implemented, CellValue::boolean(greaterThan(st.cell(r, S::Ratio), zero)));
     }
 
-    // Z1: the implemented scores of rows 0 to 2 at 0.6 (an extended constant),
-    // row 3 at a fixed currency weight of 0.4; the sum is a currency value.
-    static const Extended sixTenths = Extended::nearestQuotient(6, 10);
-    double sum = 0.0;
-    for (int r = 0; r <= 2; ++r) {
-        if (st.cell(r, S::Implemented).toBoolean(nulls))
-            sum = addTerm(sum, st.cell(r, S::Score), nulls);
+    // Z1, Z2, Z3 and the weighted scores.
+    for (int c = 0; c < kCategoryCount; ++c) {
+        const auto category = static_cast<Category>(c);
+        writeCategory(results, R::categoryRow(category), categoryScore(st, category, nulls));
     }
-    const double z1 =
-        (CellValue::real(x87::multiply(sixTenths, sum)) + weightedScore(4000, st.cell(3, S::Score)))
-            .toFloat(nulls);
-    writeCategory(results, R::MainStructure, z1);
-
-    // Z2: a plain double sum of the implemented envelope scores.
-    sum = 0.0;
-    for (int r = 5; r <= 6; ++r) {
-        if (st.cell(r, S::Implemented).toBoolean(nulls))
-            sum = addTerm(sum, st.cell(r, S::Score), nulls);
-    }
-    writeCategory(results, R::Envelope, sum);
-
-    // Z3: currency weights, exact sum; no flag is consulted.
-    const std::int64_t fitOutWeights[] = {3500, 2500, 3000, 1000};
-    CellValue z3 = CellValue::currencyCount(0);
-    for (int r = 7; r <= 10; ++r)
-        z3 = z3 + weightedScore(fitOutWeights[r - 7], st.cell(r, S::Score));
-    writeCategory(results, R::FitOut, z3.toFloat(nulls));
 
     // The precast assembly rate.
     results.setCell(R::Totals, R::Weighted,
@@ -108,13 +157,13 @@ void Recalculate(Assessment &assessment)
                         results.cell(R::FitOut, R::Weighted));
 
     // Cost increments.
-    sum = 0.0;
-    for (int r = 0; r <= 10; ++r) {
+    double sum = 0.0;
+    for (int r = 0; r < kRowCount; ++r) {
         if (st.cell(r, S::Implemented).toBoolean(nulls))
             sum = addTerm(sum, st.cell(r, S::Increment), nulls);
     }
     results.setCell(R::MainStructure, R::Cost, CellValue::real(sum));
-    const CellValue lumpSum = CellValue::integer(sum > 0.0 ? 35 : 0);
+    const CellValue lumpSum = CellValue::integer(sum > 0.0 ? spec::kLumpSum : 0);
     results.setCell(R::Envelope, R::Cost, lumpSum);
     results.setCell(R::FitOut, R::Cost, lumpSum);
     results.setCell(R::Totals, R::Cost,

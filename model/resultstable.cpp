@@ -1,5 +1,7 @@
 #include "resultstable.h"
 
+#include "rowspec.h"
+
 namespace tessora {
 
 ResultsTable::ResultsTable()
@@ -18,21 +20,21 @@ ResultsTable::ResultsTable()
           },
           RowCount)
 {
-    const char16_t *scoreLabels[] = {u"Z1=", u"Z2=", u"Z3="};
-    const char16_t *weightLabels[] = {u"α1=", u"α2=", u"α3="};
-    const char16_t *weightedLabels[] = {u"Z1α1=", u"Z2α2=", u"Z3α3=", u"预制装配率"};
+    // One row per category, in category order, then the totals row.
+    for (int r = 0; r < kCategoryCount; ++r) {
+        const CategorySpec &category = categorySpec(static_cast<tessora::Category>(r));
+        const std::u16string code = category.code;
+        const std::u16string alpha = category.weightSymbol;
+        setCell(r, ScoreLabel, CellValue::text(code + u"="));
+        setCell(r, WeightLabel, CellValue::text(alpha + u"="));
+        setCell(r, Weight, CellValue::real(category.initialWeight));
+        setCell(r, WeightedLabel, CellValue::text(code + alpha + u"="));
+    }
+    setCell(Totals, WeightedLabel, CellValue::text(u"预制装配率"));
     const char16_t *costLabels[] = {u"直接成本增量", u"间接成本增量", u"措施费增量",
                                     u"合计成本增量"};
-    const double weights[] = {0.5, 0.25, 0.25};
-    for (int r = 0; r < RowCount; ++r) {
-        if (r < Totals) {
-            setCell(r, ScoreLabel, CellValue::text(scoreLabels[r]));
-            setCell(r, WeightLabel, CellValue::text(weightLabels[r]));
-            setCell(r, Weight, CellValue::real(weights[r]));
-        }
-        setCell(r, WeightedLabel, CellValue::text(weightedLabels[r]));
+    for (int r = 0; r < RowCount; ++r)
         setCell(r, CostLabel, CellValue::text(costLabels[r]));
-    }
 }
 
 } // namespace tessora

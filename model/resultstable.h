@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rowspec.h"
 #include "table.h"
 
 namespace tessora {
@@ -23,7 +24,7 @@ public:
         Cost,      // per unit of floor area
         ItemCount
     };
-    // Rows: one per category, and the rate / total cost row.
+    // Rows: one per category, in category order, and the rate / total cost row.
     enum Row
     {
         MainStructure,
@@ -32,6 +33,7 @@ public:
         Totals,
         RowCount
     };
+    static int categoryRow(tessora::Category category) { return categoryIndex(category); }
 
     ResultsTable();
 };

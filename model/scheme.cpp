@@ -12,9 +12,9 @@ void ApplyRecommendedLevel(Assessment &assessment, int level)
     SelectionTable &selection = assessment.selection;
     {
         const Table::UpdateBatch batch(selection);
-        if (level >= 0 && level < recommended::kLevelCount) {
-            for (int r = 0; r < Sel::kRowCount; ++r) {
-                const int ratio = level == 0 ? 0 : recommended::kRatios[level - 1][r];
+        if (level >= 0 && level < kLevelCount) {
+            for (int r = 0; r < kRowCount; ++r) {
+                const int ratio = rowSpec(r).levelRatios[static_cast<std::size_t>(level)];
                 selection.setCell(r, Sel::Ratio, CellValue::integer(ratio));
             }
         }
@@ -30,7 +30,7 @@ void PropagateSelection(Assessment &assessment)
     const Table::UpdateBatch selectionBatch(selection);
     const Table::UpdateBatch statisticsBatch(statistics);
     const CellValue zero = CellValue::integer(0);
-    for (int r = 0; r < Sel::kRowCount; ++r) {
+    for (int r = 0; r < kRowCount; ++r) {
         statistics.setCell(r, StatisticsTable::Ratio, selection.cell(r, Sel::Ratio));
         selection.setCell(r, Sel::Enabled,
                           CellValue::boolean(greaterThan(selection.cell(r, Sel::Ratio), zero)));
@@ -44,7 +44,7 @@ void ApplyEnabledFlags(Assessment &assessment)
     selection.commitPendingEdit();
     {
         const Table::UpdateBatch batch(selection);
-        for (int r = 0; r < Sel::kRowCount; ++r) {
+        for (int r = 0; r < kRowCount; ++r) {
             if (logicalNot(selection.cell(r, Sel::Enabled)).toBoolean(assessment.nullConversion))
                 selection.setCell(r, Sel::Ratio, CellValue::integer(0));
         }

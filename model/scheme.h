@@ -1,25 +1,11 @@
 #pragma once
 
 #include "cellvalue.h"
-
-#include <array>
+#include "rowspec.h"
 
 namespace tessora {
 
 struct Assessment;
-
-// The recommended levels "0%" to "50%", by index 0 to 5.
-namespace recommended {
-constexpr int kLevelCount = 6;
-constexpr std::array<const char *, kLevelCount> kCaptions = {"0%",  "30%", "35%",
-                                                             "40%", "45%", "50%"};
-// The selected ratio of row r at level l (1 to 5) is kRatios[l - 1][r].
-constexpr int kRatios[5][11] = {
-    {0, 0, 0, 45, 0, 0, 85, 100, 0, 100, 0},  {0, 0, 0, 45, 0, 0, 85, 100, 0, 100, 0},
-    {0, 0, 0, 65, 0, 0, 95, 100, 0, 100, 0},  {6, 0, 0, 85, 0, 0, 95, 100, 0, 100, 0},
-    {23, 0, 0, 85, 0, 0, 95, 100, 0, 100, 0},
-};
-} // namespace recommended
 
 // Writes the ratios of a recommended level into the selection (level 0 sets
 // every ratio to 0; an index outside 0 to 5 writes nothing), then propagates.

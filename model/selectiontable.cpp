@@ -1,7 +1,5 @@
 #include "selectiontable.h"
 
-#include "statisticstable.h"
-
 namespace tessora {
 
 SelectionTable::SelectionTable()
@@ -15,8 +13,9 @@ SelectionTable::SelectionTable()
           kRowCount)
 {
     for (int r = 0; r < kRowCount; ++r) {
-        setCell(r, Category, CellValue::text(r < 5 ? u"Z1" : r < 7 ? u"Z2" : u"Z3"));
-        setCell(r, SubItem, CellValue::text(StatisticsTable::referenceName(r)));
+        const RowSpec &row = rowSpec(r);
+        setCell(r, Category, CellValue::text(categorySpec(row.category).code));
+        setCell(r, SubItem, CellValue::text(row.name));
         setCell(r, Enabled, CellValue::boolean(false));
     }
 }

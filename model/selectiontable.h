@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rowspec.h"
 #include "table.h"
 
 namespace tessora {
@@ -17,8 +18,6 @@ public:
         Ratio,    // 选用比例, percent points
         ItemCount
     };
-
-    static constexpr int kRowCount = 11;
 
     SelectionTable();
 };

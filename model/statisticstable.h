@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rowspec.h"
 #include "table.h"
 
 namespace tessora {
@@ -26,15 +27,13 @@ public:
         ItemCount
     };
 
-    static constexpr int kRowCount = 11;
-    // Items 0 to 5 form the first header band, items 6 to 10 the second.
-    static constexpr const char *kRateBandCaption = "附录B 装配式建筑预制装配率统计表";
-    static constexpr const char *kCostBandCaption = "成本指标测算表";
+    // The titles of the two sheets the table joins: the rate statistics and
+    // the cost indicators.
+    static constexpr const char *kRateTitle = "附录B 装配式建筑预制装配率统计表";
+    static constexpr const char *kCostTitle = "成本指标测算表";
 
+    // One row per item of the row specification, with its built-in data.
     StatisticsTable();
-
-    // The item name a row starts with (the selection table's sub-items too).
-    static const char16_t *referenceName(int row);
 };
 
 } // namespace tessora

@@ -1,6 +1,7 @@
 #include "calculationsheet.h"
 
 #include "gridexport.h"
+#include "statisticstable.h"
 
 #include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
@@ -25,7 +26,9 @@ QString CalculationSheet::html() const
     html += QStringLiteral("<h1>%1</h1>").arg(QString::fromUtf8(kTitle));
     html += QStringLiteral("<p>方案：%1</p>").arg(scheme.toHtmlEscaped());
     if (statistics) {
-        html += QStringLiteral("<h2>附录B 装配式建筑预制装配率统计表 / 成本指标测算表</h2>");
+        html += QStringLiteral("<h2>%1 / %2</h2>")
+                    .arg(QString::fromUtf8(StatisticsTable::kRateTitle),
+                         QString::fromUtf8(StatisticsTable::kCostTitle));
         html += exportGrid(*statistics, false).html;
     }
     html += QStringLiteral("<h2>计算成果</h2>");

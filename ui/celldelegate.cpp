@@ -28,6 +28,18 @@ bool sameValue(const QVariant &a, const QVariant &b)
 
 CellDelegate::CellDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
+CellDelegate::~CellDelegate()
+{
+    if (m_committedTable)
+        m_committedTable->setPendingEditCommitter(nullptr);
+}
+
+void CellDelegate::commitPendingEditsFor(Table &table)
+{
+    m_committedTable = &table;
+    table.setPendingEditCommitter(this);
+}
+
 QWidget *CellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
 {

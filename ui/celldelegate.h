@@ -17,6 +17,11 @@ class CellDelegate : public QStyledItemDelegate, public PendingEditCommitter
 
 public:
     explicit CellDelegate(QObject *parent = nullptr);
+    ~CellDelegate() override;
+
+    // Makes this delegate the one that posts the pending edit before the
+    // table's operations read it, until the delegate goes.
+    void commitPendingEditsFor(Table &table);
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
@@ -43,6 +48,7 @@ private:
     // Writes the editor's value if it changed; true when it wrote.
     bool post(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const;
 
+    Table *m_committedTable = nullptr;
     mutable QPointer<QWidget> m_openEditor;
     mutable QPersistentModelIndex m_openIndex;
 };

@@ -12,9 +12,9 @@ EditorKind ResultsModel::editorKind(int) const
 Qt::Alignment ResultsModel::alignment(int column) const
 {
     switch (column) {
-    case ScoreLabel:
-    case WeightLabel:
-    case WeightedLabel:
+    case ResultsTable::ScoreLabel:
+    case ResultsTable::WeightLabel:
+    case ResultsTable::WeightedLabel:
         return Qt::AlignRight | Qt::AlignVCenter;
     default:
         return TableModel::alignment(column);

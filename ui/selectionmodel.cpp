@@ -9,9 +9,9 @@ SelectionModel::SelectionModel(SelectionTable &table, QObject *parent) : TableMo
 EditorKind SelectionModel::editorKind(int column) const
 {
     switch (column) {
-    case Enabled:
+    case SelectionTable::Enabled:
         return EditorKind::CheckBox;
-    case Ratio:
+    case SelectionTable::Ratio:
         return EditorKind::RatioSpin;
     default:
         return EditorKind::Text;
@@ -20,7 +20,7 @@ EditorKind SelectionModel::editorKind(int column) const
 
 bool SelectionModel::mergesEqualCells(int column) const
 {
-    return column == Category;
+    return column == SelectionTable::Category;
 }
 
 } // namespace tessora

@@ -12,14 +12,6 @@ class SelectionModel : public TableModel
     Q_OBJECT
 
 public:
-    enum Column
-    {
-        Category = SelectionTable::Category,
-        SubItem = SelectionTable::SubItem,
-        Enabled = SelectionTable::Enabled,
-        Ratio = SelectionTable::Ratio,
-    };
-
     explicit SelectionModel(SelectionTable &table, QObject *parent = nullptr);
 
 protected:

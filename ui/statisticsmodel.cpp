@@ -1,19 +1,15 @@
 #include "statisticsmodel.h"
 
+#include "statisticsbands.h"
+
 #include <algorithm>
 
 namespace tessora {
 
 StatisticsModel::StatisticsModel(StatisticsTable &table, QObject *parent)
-    : QAbstractItemModel(parent), m_table(table)
+    : QAbstractItemModel(parent), CellAdapter(table), m_table(table)
 {
     regroup();
-    m_table.addObserver(this);
-}
-
-StatisticsModel::~StatisticsModel()
-{
-    m_table.removeObserver(this);
 }
 
 void StatisticsModel::regroup()
@@ -25,16 +21,10 @@ void StatisticsModel::regroup()
             m_location[static_cast<std::size_t>(m_groups[g].rows[p])] = {int(g), int(p)};
 }
 
-void StatisticsModel::setLocale(const QLocale &locale)
-{
-    m_locale = locale;
-    cellsChanged(0, m_table.rowCount() - 1, 0, ColumnCount - 1);
-}
-
-EditorKind StatisticsModel::editorKind(int column)
+EditorKind StatisticsModel::editorKind(int column) const
 {
     // Only the item name takes edits; the calculation fills everything else.
-    return column == Name ? EditorKind::Text : EditorKind::None;
+    return column == StatisticsTable::Name ? EditorKind::Text : EditorKind::None;
 }
 
 QModelIndex StatisticsModel::indexOfRecord(int record, int column) const
@@ -78,7 +68,7 @@ int StatisticsModel::rowCount(const QModelIndex &parent) const
 
 int StatisticsModel::columnCount(const QModelIndex &) const
 {
-    return ColumnCount;
+    return m_table.itemCount();
 }
 
 QVariant StatisticsModel::data(const QModelIndex &index, int role) const
@@ -90,26 +80,23 @@ QVariant StatisticsModel::data(const QModelIndex &index, int role) const
             return -1;
         if (role == Qt::DisplayRole && index.column() == 0) {
             const auto &group = m_groups[static_cast<std::size_t>(index.row())];
-            return QString::fromUtf8(m_table.itemInfo(Category).caption) + QStringLiteral(" : ") +
+            return QString::fromUtf8(m_table.itemInfo(StatisticsTable::Category).caption) +
+                   QStringLiteral(" : ") +
                    QString::fromStdU16String(group.category);
         }
         return {};
     }
-    const int column = index.column();
-    return cellData(m_table, recordOf(index), column, role,
-                    {editorKind(column), defaultAlignment(m_table, column), m_locale, &m_tips});
+    return cellData(recordOf(index), index.column(), role);
 }
 
 QVariant StatisticsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
     if (role == Qt::DisplayRole)
         return QString::fromUtf8(m_table.itemInfo(section).caption);
     if (role == BandCaptionRole)
-        return QString::fromUtf8(section >= IndicatorUnit && section <= Increment
-                                     ? StatisticsTable::kCostBandCaption
-                                     : StatisticsTable::kRateBandCaption);
+        return QString::fromUtf8(statisticsBandCaption(section));
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
     return {};
@@ -121,20 +108,19 @@ Qt::ItemFlags StatisticsModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     if (isGroup(index))
         return Qt::ItemIsEnabled;
-    return cellFlags(editorKind(index.column()));
+    return cellFlags(index.column());
 }
 
 bool StatisticsModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (!index.isValid() || isGroup(index))
         return false;
-    return writeCell(m_table, recordOf(index), index.column(), value, role,
-                     editorKind(index.column()));
+    return writeCell(recordOf(index), index.column(), value, role);
 }
 
 void StatisticsModel::cellsChanged(int firstRow, int lastRow, int firstItem, int lastItem)
 {
-    if (firstItem <= Category && lastItem >= Category) {
+    if (firstItem <= StatisticsTable::Category && lastItem >= StatisticsTable::Category) {
         const auto before = m_groups;
         const auto after = groupByCategory(m_table);
         const bool same = std::equal(before.begin(), before.end(), after.begin(), after.end(),

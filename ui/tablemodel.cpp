@@ -1,43 +1,27 @@
 #include "tablemodel.h"
 
-#include "cellroles.h"
-
 namespace tessora {
 
-TableModel::TableModel(Table &table, QObject *parent) : QAbstractTableModel(parent), m_table(table)
+TableModel::TableModel(Table &table, QObject *parent)
+    : QAbstractTableModel(parent), CellAdapter(table)
 {
-    m_table.addObserver(this);
-}
-
-TableModel::~TableModel()
-{
-    m_table.removeObserver(this);
-}
-
-void TableModel::setLocale(const QLocale &locale)
-{
-    m_locale = locale;
-    if (rowCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 int TableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_table.rowCount();
+    return parent.isValid() ? 0 : table().rowCount();
 }
 
 int TableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_table.itemCount();
+    return parent.isValid() ? 0 : table().itemCount();
 }
 
 QVariant TableModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    const int column = index.column();
-    return cellData(m_table, index.row(), column, role,
-                    {editorKind(column), alignment(column), m_locale, &m_tips});
+    return cellData(index.row(), index.column(), role);
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -45,7 +29,7 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromUtf8(m_table.itemInfo(section).caption);
+        return QString::fromUtf8(table().itemInfo(section).caption);
     if (role == MergeEqualCellsRole)
         return mergesEqualCells(section);
     return {};
@@ -55,20 +39,14 @@ Qt::ItemFlags TableModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return cellFlags(editorKind(index.column()));
+    return cellFlags(index.column());
 }
 
 bool TableModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (!index.isValid())
         return false;
-    // The table reports the change back through cellsChanged.
-    return writeCell(m_table, index.row(), index.column(), value, role, editorKind(index.column()));
-}
-
-Qt::Alignment TableModel::alignment(int column) const
-{
-    return defaultAlignment(m_table, column);
+    return writeCell(index.row(), index.column(), value, role);
 }
 
 bool TableModel::mergesEqualCells(int) const

@@ -60,38 +60,38 @@ struct ColumnSpec
 };
 
 constexpr ColumnSpec kStatisticsColumns[] = {
-    {"cxGrid1BandedTableView1Column13", StatisticsModel::Category, 122},
-    {"cxGrid1BandedTableView1Column1", StatisticsModel::Name, 138},
-    {"cxGrid1BandedTableView1Column2", StatisticsModel::Implemented, 82},
-    {"cxGrid1BandedTableView1Column3", StatisticsModel::Usage, 137},
-    {"cxGrid1BandedTableView1Column4", StatisticsModel::Ratio, 80},
-    {"cxGrid1BandedTableView1Column5", StatisticsModel::PartTotal, 87},
-    {"cxGrid1BandedTableView1Column6", StatisticsModel::Score, 50},
-    {"cxGrid1BandedTableView1Column7", StatisticsModel::IndicatorUnit, 0},
-    {"cxGrid1BandedTableView1Column8", StatisticsModel::Coefficient, 0},
-    {"cxGrid1BandedTableView1Column10", StatisticsModel::WorkQuantity, 0},
-    {"cxGrid1BandedTableView1Column11", StatisticsModel::PriceDifference, 0},
-    {"cxGrid1BandedTableView1Column12", StatisticsModel::Increment, 0},
+    {"cxGrid1BandedTableView1Column13", StatisticsTable::Category, 122},
+    {"cxGrid1BandedTableView1Column1", StatisticsTable::Name, 138},
+    {"cxGrid1BandedTableView1Column2", StatisticsTable::Implemented, 82},
+    {"cxGrid1BandedTableView1Column3", StatisticsTable::Usage, 137},
+    {"cxGrid1BandedTableView1Column4", StatisticsTable::Ratio, 80},
+    {"cxGrid1BandedTableView1Column5", StatisticsTable::PartTotal, 87},
+    {"cxGrid1BandedTableView1Column6", StatisticsTable::Score, 50},
+    {"cxGrid1BandedTableView1Column7", StatisticsTable::IndicatorUnit, 0},
+    {"cxGrid1BandedTableView1Column8", StatisticsTable::Coefficient, 0},
+    {"cxGrid1BandedTableView1Column10", StatisticsTable::WorkQuantity, 0},
+    {"cxGrid1BandedTableView1Column11", StatisticsTable::PriceDifference, 0},
+    {"cxGrid1BandedTableView1Column12", StatisticsTable::Increment, 0},
 };
 
 constexpr ColumnSpec kSelectionColumns[] = {
-    {"cxGrid2TableView1Column1", SelectionModel::Category, 41},
-    {"cxGrid2TableView1Column2", SelectionModel::SubItem, 136},
-    {"cxGrid2TableView1Column3", SelectionModel::Enabled, 76},
-    {"cxGrid2TableView1Column4", SelectionModel::Ratio, 89},
+    {"cxGrid2TableView1Column1", SelectionTable::Category, 41},
+    {"cxGrid2TableView1Column2", SelectionTable::SubItem, 136},
+    {"cxGrid2TableView1Column3", SelectionTable::Enabled, 76},
+    {"cxGrid2TableView1Column4", SelectionTable::Ratio, 89},
 };
 
 constexpr ColumnSpec kResultsColumns[] = {
-    {"cxGrid3TableView1Column1", ResultsModel::ScoreLabel, 0},
-    {"cxGrid3TableView1Column2", ResultsModel::Score, 60},
-    {"cxGrid3TableView1Column3", ResultsModel::WeightLabel, 0},
-    {"cxGrid3TableView1Column4", ResultsModel::Weight, 0},
-    {"cxGrid3TableView1Column5", ResultsModel::Spacer1, 0},
-    {"cxGrid3TableView1Column6", ResultsModel::WeightedLabel, 87},
-    {"cxGrid3TableView1Column7", ResultsModel::Weighted, 0},
-    {"cxGrid3TableView1Column8", ResultsModel::Spacer2, 0},
-    {"cxGrid3TableView1Column9", ResultsModel::CostLabel, 105},
-    {"cxGrid3TableView1Column10", ResultsModel::Cost, 0},
+    {"cxGrid3TableView1Column1", ResultsTable::ScoreLabel, 0},
+    {"cxGrid3TableView1Column2", ResultsTable::Score, 60},
+    {"cxGrid3TableView1Column3", ResultsTable::WeightLabel, 0},
+    {"cxGrid3TableView1Column4", ResultsTable::Weight, 0},
+    {"cxGrid3TableView1Column5", ResultsTable::Spacer1, 0},
+    {"cxGrid3TableView1Column6", ResultsTable::WeightedLabel, 87},
+    {"cxGrid3TableView1Column7", ResultsTable::Weighted, 0},
+    {"cxGrid3TableView1Column8", ResultsTable::Spacer2, 0},
+    {"cxGrid3TableView1Column9", ResultsTable::CostLabel, 105},
+    {"cxGrid3TableView1Column10", ResultsTable::Cost, 0},
 };
 
 template <std::size_t N>
@@ -113,7 +113,7 @@ QFrame *panel(const QString &name, QWidget *parent)
 
 } // namespace
 
-TForm_ZPS::TForm_ZPS(QWidget *parent) : QWidget(parent)
+TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
 {
     setObjectName(QStringLiteral("Form_ZPS"));
     setWindowTitle(QStringLiteral("装配式建筑"));
@@ -152,8 +152,8 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : QWidget(parent)
                     EditorKind::RatioSpin)
                     cxGrid2TableView1Column4PropertiesEditValueChanged();
             });
-    m_assessment.selection.setPendingEditCommitter(m_selectionDelegate);
-    m_assessment.statistics.setPendingEditCommitter(m_statisticsDelegate);
+    m_selectionDelegate->commitPendingEditsFor(m_assessment.selection);
+    m_statisticsDelegate->commitPendingEditsFor(m_assessment.statistics);
 
     m_scheme = QStringLiteral("尚未配置");
     m_printAction = new QAction(QStringLiteral("打印计算书…"), this);
@@ -170,16 +170,6 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : QWidget(parent)
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     FormCreate();
-}
-
-TForm_ZPS::~TForm_ZPS()
-{
-    m_assessment.selection.setPendingEditCommitter(nullptr);
-    m_assessment.statistics.setPendingEditCommitter(nullptr);
-    // The grids and their adapters read the tables: they go before the tables do.
-    delete m_statisticsView;
-    delete m_selectionView;
-    delete m_resultsView;
 }
 
 void TForm_ZPS::applyFont()
@@ -246,8 +236,8 @@ QWidget *TForm_ZPS::createConfigurationPanel()
 
     m_levels = new QButtonGroup(this);
     QStringList captions;
-    for (const char *caption : recommended::kCaptions)
-        captions << QString::fromUtf8(caption);
+    for (const std::string_view caption : kLevelCaptions)
+        captions << QString::fromUtf8(caption.data(), qsizetype(caption.size()));
     m_levelGroup = createRadioGroup(QStringLiteral("推荐装配式比例"),
                                     QStringLiteral("推荐装配式比例："), captions, 3, m_levels);
     m_levelGroup->setFixedHeight(kLevelsHeight);
@@ -305,14 +295,14 @@ void TForm_ZPS::setUpStatisticsView()
     header->setSectionResizeMode(QHeaderView::Interactive);
     addColumns(kStatisticsColumns, m_statisticsModel, header);
     // The tree's indent for the group level sits inside the first shown column.
-    header->resizeSection(StatisticsModel::Name, 138 + kGroupIndent);
+    header->resizeSection(StatisticsTable::Name, 138 + kGroupIndent);
     // 50 pixels hold "100.00%" in Segoe UI; a wider fallback font gets room
     // for it rather than an elided score.
     const int scoreWidth =
         m_statisticsView->fontMetrics().horizontalAdvance(QStringLiteral("100.00%")) + 8;
-    if (scoreWidth > header->sectionSize(StatisticsModel::Score))
-        header->resizeSection(StatisticsModel::Score, scoreWidth);
-    m_statisticsView->setColumnHidden(StatisticsModel::Category, true);
+    if (scoreWidth > header->sectionSize(StatisticsTable::Score))
+        header->resizeSection(StatisticsTable::Score, scoreWidth);
+    m_statisticsView->setColumnHidden(StatisticsTable::Category, true);
 
     const auto decorateGroups = [this] {
         for (int g = 0; g < m_statisticsModel->rowCount(); ++g)
@@ -434,7 +424,7 @@ void TForm_ZPS::setDisplayLocale(const QLocale &locale)
 
 void TForm_ZPS::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    FormBase::showEvent(event);
     if (m_shown)
         return;
     m_shown = true;
@@ -495,9 +485,10 @@ void TForm_ZPS::cxRadioGroup_AUTOPropertiesChange()
 void TForm_ZPS::推荐装配式比例PropertiesEditValueChanged()
 {
     const int level = m_levels->checkedId();
-    if (level >= 0 && level < recommended::kLevelCount)
+    if (level >= 0 && level < kLevelCount)
         m_scheme = QStringLiteral("采用推荐配置，推荐装配式比例 %1")
-                       .arg(QString::fromUtf8(recommended::kCaptions[std::size_t(level)]));
+                       .arg(QString::fromUtf8(kLevelCaptions[std::size_t(level)].data(),
+                                             qsizetype(kLevelCaptions[std::size_t(level)].size())));
     guarded([this, level] { ApplyRecommendedLevel(m_assessment, level); });
 }
 

@@ -23,16 +23,31 @@ class ResultsModel;
 class SelectionModel;
 class StatisticsModel;
 
+namespace detail {
+// The assessment lives in a base built before the widget and destroyed after
+// it, so the grids, their adapters and any open editor or tip are gone before
+// the tables they read.
+struct AssessmentOwner
+{
+    Assessment m_assessment;
+};
+
+class FormBase : protected AssessmentOwner, public QWidget
+{
+public:
+    using QWidget::QWidget;
+};
+} // namespace detail
+
 // The main form: the three grids over the assessment's tables and the two
 // scheme controls. Its handlers connect the user's actions to the model's
 // operations; the calculation itself lives in the model.
-class TForm_ZPS : public QWidget
+class TForm_ZPS : public detail::FormBase
 {
     Q_OBJECT
 
 public:
     explicit TForm_ZPS(QWidget *parent = nullptr);
-    ~TForm_ZPS() override;
 
     Assessment &assessment() { return m_assessment; }
     // The locale of the currency format (the system's by default).
@@ -79,7 +94,6 @@ private:
     template <typename Work> void guarded(Work &&work);
     void showError(const QString &message);
 
-    Assessment m_assessment;
     bool m_shown = false;
     QString m_scheme; // how the current selection was made, for the printed sheet
     QAction *m_printAction = nullptr;

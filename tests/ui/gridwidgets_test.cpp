@@ -96,7 +96,7 @@ void GridWidgetsTest::statisticsModelFlags()
     const QModelIndex group = model.index(0, 0);
     QCOMPARE(model.flags(group), Qt::ItemIsEnabled);
     QVERIFY(model.flags(model.indexOfRecord(0, 0)) & Qt::ItemIsEditable);
-    for (int item = 1; item < StatisticsModel::ColumnCount; ++item) {
+    for (int item = 1; item < StatisticsTable::ItemCount; ++item) {
         const Qt::ItemFlags f = model.flags(model.indexOfRecord(0, item));
         QVERIFY(!(f & Qt::ItemIsEditable));
         QVERIFY(!(f & Qt::ItemIsUserCheckable));
@@ -144,7 +144,7 @@ void GridWidgetsTest::bandedHeader()
     const QRect cost = header->bandRect(6);
     QCOMPARE(cost.left(), rate.right() + 1);
     QCOMPARE(cost.right() + 1, header->sectionViewportPosition(10) + header->sectionSize(10));
-    QVERIFY(header->bandRect(StatisticsModel::Category).isNull()); // hidden
+    QVERIFY(header->bandRect(StatisticsTable::Category).isNull()); // hidden
     QCOMPARE(d.statisticsView()->model()->headerData(5, Qt::Horizontal).toString(),
              QStringLiteral("Q"));
 }
