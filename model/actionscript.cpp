@@ -1,6 +1,7 @@
 #include "actionscript.h"
 
 #include "assessment.h"
+#include "rowspec.h"
 #include "scheme.h"
 
 #include <charconv>
@@ -65,13 +66,13 @@ std::vector<Action> parseActions(const std::vector<std::string> &words)
         Action action;
         if (name == "level") {
             action.type = Action::Type::Level;
-            action.index = wholeNumber(argument("a level"), 5, "a level");
+            action.index = wholeNumber(argument("a level"), kLevelCount - 1, "a level");
         } else if (name == "tick" || name == "untick" || name == "clear" || name == "set") {
             action.type = name == "tick"     ? Action::Type::Tick
                           : name == "untick" ? Action::Type::Untick
                           : name == "clear"  ? Action::Type::Clear
                                              : Action::Type::Set;
-            action.index = wholeNumber(argument("a row"), 10, "a row");
+            action.index = wholeNumber(argument("a row"), kRowCount - 1, "a row");
             if (action.type == Action::Type::Set)
                 action.value = ratio(argument("a ratio"));
         } else {

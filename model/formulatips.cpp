@@ -120,11 +120,10 @@ std::string categoryTip(const StatisticsTable &st, Category category, const Cell
     const CategorySpec &spec = categorySpec(category);
     const std::vector<int> flagged = categoryRows(category, CategoryEntry::Flagged);
     const std::vector<int> weighted = categoryRows(category, CategoryEntry::CurrencyWeight);
-    const std::string weight =
-        spec.flaggedWeightDenominator == 0
-            ? std::string()
-            : formatShortest(double(spec.flaggedWeightNumerator) /
-                             double(spec.flaggedWeightDenominator));
+    const std::string weight = spec.flaggedWeightDenominator == 0
+                                   ? std::string()
+                                   : formatShortest(double(spec.flaggedWeightNumerator) /
+                                                    double(spec.flaggedWeightDenominator));
     std::string formula = toUtf8(spec.code) + " = ";
     std::string values = "= ";
     if (!flagged.empty()) {
@@ -207,12 +206,19 @@ std::string resultsTip(const ResultsTable &res, const StatisticsTable &st, int r
     if (item == R::Weighted) {
         if (row == R::Totals) {
             if (cell.isNull())
-                return res.cell(0, R::Score).isNull()
+                return res.cell(R::MainStructure, R::Score).isNull()
                            ? notYetComputed()
                            : "有权重为空，预制装配率无法求和，显示为空。";
-            return "预制装配率 = Z1α1 + Z2α2 + Z3α3\n= " + number(res.cell(0, R::Weighted)) +
-                   " + " + number(res.cell(1, R::Weighted)) + " + " +
-                   number(res.cell(2, R::Weighted)) + " = " + number(cell);
+            std::string symbols;
+            std::string values;
+            for (int c = 0; c < kCategoryCount; ++c) {
+                const CategorySpec &category = categorySpec(static_cast<Category>(c));
+                const std::string joiner = c == 0 ? "" : " + ";
+                symbols += joiner + toUtf8(category.code) + toUtf8(category.weightSymbol);
+                values += joiner +
+                          number(res.cell(R::categoryRow(static_cast<Category>(c)), R::Weighted));
+            }
+            return "预制装配率 = " + symbols + "\n= " + values + " = " + number(cell);
         }
         const CategorySpec &category = categorySpec(static_cast<Category>(row));
         const std::string z = toUtf8(category.code);
@@ -242,14 +248,15 @@ std::string resultsTip(const ResultsTable &res, const StatisticsTable &st, int r
         }
         case R::Envelope:
         case R::FitOut:
-            return std::string(row == R::Envelope ? "间接成本增量" : "措施费增量") +
-                   " = " + std::to_string(spec::kLumpSum) +
+            return std::string(row == R::Envelope ? "间接成本增量" : "措施费增量") + " = " +
+                   std::to_string(spec::kLumpSum) +
                    "（直接成本增量 > 0 时），否则 0\n直接成本增量 = " +
-                   number(res.cell(0, R::Cost)) + "，故 = " + number(cell);
+                   number(res.cell(R::MainStructure, R::Cost)) + "，故 = " + number(cell);
         default:
             return "合计成本增量 = 直接成本增量 + 间接成本增量 + 措施费增量\n= " +
-                   number(res.cell(0, R::Cost)) + " + " + number(res.cell(1, R::Cost)) + " + " +
-                   number(res.cell(2, R::Cost)) + " = " + number(cell);
+                   number(res.cell(R::MainStructure, R::Cost)) + " + " +
+                   number(res.cell(R::Envelope, R::Cost)) + " + " +
+                   number(res.cell(R::FitOut, R::Cost)) + " = " + number(cell);
         }
     }
     return {};

@@ -133,7 +133,8 @@ void Recalculate(Assessment &assessment)
     for (int r = 0; r < kRowCount; ++r) {
         const RowSpec &row = rowSpec(r);
         if (row.divisor != ScoreDivisor::None)
-            st.setCell(r, S::Score, scoreConstant(row) * st.cell(r, S::Usage) / scoreDivisor(st, r));
+            st.setCell(r, S::Score,
+                       scoreConstant(row) * st.cell(r, S::Usage) / scoreDivisor(st, r));
     }
 
     // Costs and implemented flags.

@@ -80,8 +80,7 @@ void appendStatistics(std::string &out, const StatisticsTable &st)
         }
         out += l + "\n";
     };
-    out += std::string(StatisticsTable::kRateTitle) + " / " +
-           StatisticsTable::kCostTitle + "\n";
+    out += std::string(StatisticsTable::kRateTitle) + " / " + StatisticsTable::kCostTitle + "\n";
     line([&](int item) { return std::string(st.itemInfo(item).caption); });
     for (const CategoryGroup &group : groupByCategory(st)) {
         out += toUtf8(group.category) + "\n";

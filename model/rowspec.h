@@ -25,7 +25,10 @@ enum class Row
 };
 
 constexpr int kRowCount = 11;
-constexpr int rowIndex(Row row) { return static_cast<int>(row); }
+constexpr int rowIndex(Row row)
+{
+    return static_cast<int>(row);
+}
 
 // The three categories whose scores Z1, Z2 and Z3 make the rate.
 enum class Category
@@ -36,7 +39,10 @@ enum class Category
 };
 
 constexpr int kCategoryCount = 3;
-constexpr int categoryIndex(Category category) { return static_cast<int>(category); }
+constexpr int categoryIndex(Category category)
+{
+    return static_cast<int>(category);
+}
 
 // What an item score Q is divided by: Q = constant × usage ÷ divisor.
 enum class ScoreDivisor
@@ -80,8 +86,8 @@ struct RowSpec
 
 struct CategorySpec
 {
-    const char16_t *caption; // the statistics grid's group, "主体结构Z1"
-    const char16_t *code;    // the selection grid's 分类, "Z1"
+    const char16_t *caption;      // the statistics grid's group, "主体结构Z1"
+    const char16_t *code;         // the selection grid's 分类, "Z1"
     const char16_t *weightSymbol; // "α1"
     // The weight of the sum of flagged scores, as the decimal fraction an
     // x87 compiler folds into an extended constant (0.6 = 6 / 10); a
@@ -108,33 +114,157 @@ using D = ScoreDivisor;
 using E = CategoryEntry;
 
 constexpr std::array<RowSpec, kRowCount> kRows = {{
-    {u"剪力墙(m³或㎡)", "剪力墙", C::MainStructure, D::OwnTotal, 100, true, E::Flagged, 0, u"m³",
-     1.0, 2697.39, 0.165, {0, 0, 0, 0, 6, 23}},
-    {u"柱(m³或m)", "柱", C::MainStructure, D::OwnTotal, 100, true, E::Flagged, 0, u"m³", 1.0,
-     2697.39, 0.001, {0, 0, 0, 0, 0, 0}},
-    {u"水平梁类构件(㎡或m)", "水平梁类构件", C::MainStructure, D::OwnTotal, 25, false, E::Flagged,
-     0, u"m³", 0.45, 2529.98, 0.115, {0, 0, 0, 0, 0, 0}},
-    {u"水平板类构件(㎡)", "水平板类构件", C::MainStructure, D::OwnTotal, 75, false,
-     E::CurrencyWeight, 4000, u"m³", 0.067, 2529.98, 0.92, {0, 45, 45, 65, 85, 85}},
-    {u"支撑类构件(m)", "支撑类构件", C::MainStructure, D::None, 0, true, E::None, 0, u"m³", 1.0,
-     2529.98, 0.0, {0, 0, 0, 0, 0, 0}},
-    {u"外围护构件(㎡)", "外围护构件", C::Envelope, D::SharedTotal, 100, true, E::Flagged, 0, u"㎡",
-     0.2, 2697.39, 0.5, {0, 0, 0, 0, 0, 0}},
-    {u"内隔墙构件(㎡)", "内隔墙构件", C::Envelope, D::SharedTotal, 100, true, E::Flagged, 0, u"㎡",
-     0.175, 3572.03, 0.75, {0, 85, 85, 95, 95, 95}},
-    {u"全装修", "全装修", C::FitOut, D::OwnTotal, 100, true, E::CurrencyWeight, 3500, u"比例", 1.0,
-     0.0, 1.0, {0, 100, 100, 100, 100, 100}},
-    {u"卫生间、厨房", "卫生间、厨房", C::FitOut, D::OwnTotal, 100, true, E::CurrencyWeight, 2500,
-     u"比例", 1.0, 200.0, 1.0, {0, 0, 0, 0, 0, 0}},
-    {u"干式工法楼地面", "干式工法楼地面", C::FitOut, D::OwnTotal, 100, true, E::CurrencyWeight,
-     3000, u"比例", 1.0, 0.0, 1.0, {0, 100, 100, 100, 100, 100}},
-    {u"管线分离", "管线分离", C::FitOut, D::OwnTotal, 100, true, E::CurrencyWeight, 1000, u"比例",
-     1.0, 100.0, 1.0, {0, 0, 0, 0, 0, 0}},
+    {u"剪力墙(m³或㎡)",
+     "剪力墙",
+     C::MainStructure,
+     D::OwnTotal,
+     100,
+     true,
+     E::Flagged,
+     0,
+     u"m³",
+     1.0,
+     2697.39,
+     0.165,
+     {0, 0, 0, 0, 6, 23}},
+    {u"柱(m³或m)",
+     "柱",
+     C::MainStructure,
+     D::OwnTotal,
+     100,
+     true,
+     E::Flagged,
+     0,
+     u"m³",
+     1.0,
+     2697.39,
+     0.001,
+     {0, 0, 0, 0, 0, 0}},
+    {u"水平梁类构件(㎡或m)",
+     "水平梁类构件",
+     C::MainStructure,
+     D::OwnTotal,
+     25,
+     false,
+     E::Flagged,
+     0,
+     u"m³",
+     0.45,
+     2529.98,
+     0.115,
+     {0, 0, 0, 0, 0, 0}},
+    {u"水平板类构件(㎡)",
+     "水平板类构件",
+     C::MainStructure,
+     D::OwnTotal,
+     75,
+     false,
+     E::CurrencyWeight,
+     4000,
+     u"m³",
+     0.067,
+     2529.98,
+     0.92,
+     {0, 45, 45, 65, 85, 85}},
+    {u"支撑类构件(m)",
+     "支撑类构件",
+     C::MainStructure,
+     D::None,
+     0,
+     true,
+     E::None,
+     0,
+     u"m³",
+     1.0,
+     2529.98,
+     0.0,
+     {0, 0, 0, 0, 0, 0}},
+    {u"外围护构件(㎡)",
+     "外围护构件",
+     C::Envelope,
+     D::SharedTotal,
+     100,
+     true,
+     E::Flagged,
+     0,
+     u"㎡",
+     0.2,
+     2697.39,
+     0.5,
+     {0, 0, 0, 0, 0, 0}},
+    {u"内隔墙构件(㎡)",
+     "内隔墙构件",
+     C::Envelope,
+     D::SharedTotal,
+     100,
+     true,
+     E::Flagged,
+     0,
+     u"㎡",
+     0.175,
+     3572.03,
+     0.75,
+     {0, 85, 85, 95, 95, 95}},
+    {u"全装修",
+     "全装修",
+     C::FitOut,
+     D::OwnTotal,
+     100,
+     true,
+     E::CurrencyWeight,
+     3500,
+     u"比例",
+     1.0,
+     0.0,
+     1.0,
+     {0, 100, 100, 100, 100, 100}},
+    {u"卫生间、厨房",
+     "卫生间、厨房",
+     C::FitOut,
+     D::OwnTotal,
+     100,
+     true,
+     E::CurrencyWeight,
+     2500,
+     u"比例",
+     1.0,
+     200.0,
+     1.0,
+     {0, 0, 0, 0, 0, 0}},
+    {u"干式工法楼地面",
+     "干式工法楼地面",
+     C::FitOut,
+     D::OwnTotal,
+     100,
+     true,
+     E::CurrencyWeight,
+     3000,
+     u"比例",
+     1.0,
+     0.0,
+     1.0,
+     {0, 100, 100, 100, 100, 100}},
+    {u"管线分离",
+     "管线分离",
+     C::FitOut,
+     D::OwnTotal,
+     100,
+     true,
+     E::CurrencyWeight,
+     1000,
+     u"比例",
+     1.0,
+     100.0,
+     1.0,
+     {0, 0, 0, 0, 0, 0}},
 }};
 
 } // namespace spec
 
-constexpr const RowSpec &rowSpec(int row) { return spec::kRows[static_cast<std::size_t>(row)]; }
+constexpr const RowSpec &rowSpec(int row)
+{
+    return spec::kRows[static_cast<std::size_t>(row)];
+}
 constexpr const CategorySpec &categorySpec(Category category)
 {
     return spec::kCategories[static_cast<std::size_t>(categoryIndex(category))];

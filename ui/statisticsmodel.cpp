@@ -81,8 +81,7 @@ QVariant StatisticsModel::data(const QModelIndex &index, int role) const
         if (role == Qt::DisplayRole && index.column() == 0) {
             const auto &group = m_groups[static_cast<std::size_t>(index.row())];
             return QString::fromUtf8(m_table.itemInfo(StatisticsTable::Category).caption) +
-                   QStringLiteral(" : ") +
-                   QString::fromStdU16String(group.category);
+                   QStringLiteral(" : ") + QString::fromStdU16String(group.category);
         }
         return {};
     }

@@ -486,9 +486,10 @@ void TForm_ZPS::推荐装配式比例PropertiesEditValueChanged()
 {
     const int level = m_levels->checkedId();
     if (level >= 0 && level < kLevelCount)
-        m_scheme = QStringLiteral("采用推荐配置，推荐装配式比例 %1")
-                       .arg(QString::fromUtf8(kLevelCaptions[std::size_t(level)].data(),
-                                             qsizetype(kLevelCaptions[std::size_t(level)].size())));
+        m_scheme =
+            QStringLiteral("采用推荐配置，推荐装配式比例 %1")
+                .arg(QString::fromUtf8(kLevelCaptions[std::size_t(level)].data(),
+                                       qsizetype(kLevelCaptions[std::size_t(level)].size())));
     guarded([this, level] { ApplyRecommendedLevel(m_assessment, level); });
 }
 

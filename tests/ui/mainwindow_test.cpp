@@ -11,12 +11,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPrintPreviewDialog>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
+
 #include <QToolButton>
 #include <QTreeView>
+#include <functional>
 
 using tessora::StatisticsTable;
 
@@ -35,16 +41,14 @@ private slots:
     void tickingAnEmptyRowUnticksItself();
     void eachClickRunsTheOperationOnce();
     void spaceTogglesTheBoxLikeAClick();
-    void enterCommitsTheTypedRatio();
-    void spinButtonsAloneDoNotRecalculate();
-    void focusLeavingTheEditorCommits();
+    void ratioCommit_data();
+    void ratioCommit();
     void arrowKeysMoveWithoutEditing();
-    void commitAndCloseEndsAnEditLikeLeavingTheCell();
-    void clearingARatioStoresNull();
     void openEditorShowsOperationWrites();
     void itemNameEditChangesNoResult();
     void groupsAndRecordIndices();
     void calculationErrorIsShownAndTheWindowGoesOn();
+    void closingWithEditorsAndTipsOpen();
 };
 
 void MainWindowTest::startState()
@@ -244,66 +248,157 @@ void MainWindowTest::spaceTogglesTheBoxLikeAClick()
     QCOMPARE(d.resultText(1, 1), QStringLiteral("0.00%"));
 }
 
-void MainWindowTest::enterCommitsTheTypedRatio()
-{
-    FormDriver d;
-    d.chooseManualMode();
-    tessora::RatioEditor *editor = d.openRatioEditor(6);
-    QVERIFY(editor);
-    d.typeIntoEditor(editor, QStringLiteral("95"));
-    QCOMPARE(d.resultText(1, 1), QString()); // nothing yet
-    QTest::keyClick(editor->spinBox(), Qt::Key_Return);
-    QTRY_COMPARE(d.resultText(1, 1), QStringLiteral("57.00%"));
-    QCOMPARE(d.selectionCheck(6), Qt::Checked);
-    QCOMPARE(d.statisticsText(6, StatisticsTable::Ratio), QStringLiteral("95%"));
-    // The other rows' empty ratios stay empty until a box is clicked.
-    QCOMPARE(d.selectionText(5, 3), QString());
+namespace {
 
-    // Decimals typed are kept and shown rounded.
-    editor = d.openRatioEditor(3);
-    QVERIFY(editor);
-    d.typeIntoEditor(editor, QStringLiteral("33.33"));
-    QTest::keyClick(editor->spinBox(), Qt::Key_Return);
-    QTRY_COMPARE(d.resultText(0, 1), QStringLiteral("10.00%"));
-    QCOMPARE(d.form().assessment().selection.cell(3, 3).floatValue(), 33.33);
-    QCOMPARE(d.selectionText(3, 3), QStringLiteral("33%"));
+// How a typed ratio leaves its editor.
+enum class Commit
+{
+    Enter,
+    Tab,
+    ClickAway, // a click into the statistics grid takes the focus
+    Print,     // Ctrl+P: the print preview commits first
+};
+
+// Notes what a figure reads when the print preview is about to draw the sheet,
+// and closes the preview as soon as it is up (it runs its own event loop).
+class PreviewWatcher : public QObject
+{
+public:
+    PreviewWatcher(QWidget *form, std::function<QString()> figure) : m_figure(std::move(figure))
+    {
+        form->installEventFilter(this);
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        timer->start(20);
+    }
+    QString figureAtPreview() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished &&
+            qobject_cast<QPrintPreviewDialog *>(static_cast<QChildEvent *>(event)->child()))
+            m_seen = m_figure();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<QString()> m_figure;
+    QString m_seen;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Commit)
+
+void MainWindowTest::ratioCommit_data()
+{
+    QTest::addColumn<QString>("level"); // chosen first, then manual mode
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("typed"); // "=" types nothing
+    QTest::addColumn<int>("fastSteps"); // clicks on ±10 after typing
+    QTest::addColumn<Commit>("commit");
+    QTest::addColumn<QVariant>("stored"); // the selection's ratio after the commit
+    QTest::addColumn<int>("resultRow");
+    QTest::addColumn<int>("resultItem");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("enter") << QString() << 6 << "95" << 0 << Commit::Enter << QVariant(95.0) << 1
+                           << 1 << "57.00%";
+    // Decimals are kept and shown rounded.
+    QTest::newRow("enter decimals")
+        << QString() << 3 << "33.33" << 0 << Commit::Enter << QVariant(33.33) << 0 << 1 << "10.00%";
+    // Spin buttons change only the shown value until the cell is left: the 65
+    // of level "40%" with row 0 still at 6.
+    QTest::newRow("fast buttons, tab")
+        << "45%" << 3 << "=" << -2 << Commit::Tab << QVariant(65.0) << 0 << 1 << "23.10%";
+    // The fast button keeps the focus inside the editor; a click elsewhere
+    // commits (100 is the top already).
+    QTest::newRow("click away") << QString() << 7 << "100" << 1 << Commit::ClickAway
+                                << QVariant(100.0) << 2 << 1 << "35.00%";
+    QTest::newRow("print") << "45%" << 0 << "23" << 0 << Commit::Print << QVariant(23.0) << 3 << 6
+                           << "50.15%";
+    // An emptied cell stores null; row 0 still counts in Z1 without the slab.
+    QTest::newRow("cleared") << "45%" << 3 << "" << 0 << Commit::Enter << QVariant() << 0 << 1
+                             << "3.60%";
 }
 
-void MainWindowTest::spinButtonsAloneDoNotRecalculate()
+void MainWindowTest::ratioCommit()
 {
+    QFETCH(QString, level);
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(int, fastSteps);
+    QFETCH(Commit, commit);
+    QFETCH(QVariant, stored);
+    QFETCH(int, resultRow);
+    QFETCH(int, resultItem);
+    QFETCH(QString, result);
+
     FormDriver d;
-    d.chooseLevel(QStringLiteral("45%"));
+    if (!level.isEmpty())
+        d.chooseLevel(level);
     d.chooseManualMode();
-    tessora::RatioEditor *editor = d.openRatioEditor(3);
+    const QString before = d.resultText(resultRow, resultItem);
+    const QString shownBefore = d.selectionText(row, 3);
+    tessora::RatioEditor *editor = d.openRatioEditor(row);
     QVERIFY(editor);
-    QTest::mouseClick(editor->fastDownButton(), Qt::LeftButton);
-    QTest::mouseClick(editor->fastDownButton(), Qt::LeftButton);
-    QCOMPARE(editor->spinBox()->value(), 65.0);
+    if (typed != QLatin1String("="))
+        d.typeIntoEditor(editor, typed);
+    for (int i = 0; i < std::abs(fastSteps); ++i)
+        QTest::mouseClick(fastSteps > 0 ? editor->fastUpButton() : editor->fastDownButton(),
+                          Qt::LeftButton);
     QTest::qWait(20);
-    QCOMPARE(d.selectionText(3, 3), QStringLiteral("85%"));
-    QCOMPARE(d.resultText(3, 6), QStringLiteral("45.05%"));
-    // Leaving the cell commits: the 65 of level "40%" with row 0 still at 6.
-    QTest::keyClick(editor->spinBox(), Qt::Key_Tab);
-    QTRY_COMPARE(d.selectionText(3, 3), QStringLiteral("65%"));
-    QCOMPARE(d.resultText(0, 1), QStringLiteral("23.10%"));
-}
+    // Nothing is computed while the editor is open.
+    QCOMPARE(d.resultText(resultRow, resultItem), before);
+    QCOMPARE(d.selectionText(row, 3), shownBefore);
 
-void MainWindowTest::focusLeavingTheEditorCommits()
-{
-    FormDriver d;
-    d.chooseManualMode();
-    tessora::RatioEditor *editor = d.openRatioEditor(7);
-    QVERIFY(editor);
-    d.typeIntoEditor(editor, QStringLiteral("100"));
-    QTest::mouseClick(editor->fastUpButton(), Qt::LeftButton); // keeps the focus inside
-    QCOMPARE(d.resultText(2, 1), QString());
-    // A click into the statistics grid takes the focus away from the editor.
-    QTreeView *statistics = d.statisticsView();
-    QTest::mouseClick(statistics->viewport(), Qt::LeftButton, {},
-                      statistics->visualRect(d.statisticsModel()->indexOfRecord(0, 0)).center());
-    QTRY_COMPARE(d.resultText(2, 1), QStringLiteral("35.00%"));
-    QCOMPARE(d.selectionText(7, 3), QStringLiteral("100%"));
-    QVERIFY(!d.selectionView()->indexWidget(d.selectionView()->model()->index(7, 3)));
+    auto *delegate = qobject_cast<tessora::CellDelegate *>(d.selectionView()->itemDelegate());
+    QSignalSpy committed(delegate, &tessora::CellDelegate::valueCommitted);
+    switch (commit) {
+    case Commit::Enter:
+        QTest::keyClick(editor->spinBox(), Qt::Key_Return);
+        break;
+    case Commit::Tab:
+        QTest::keyClick(editor->spinBox(), Qt::Key_Tab);
+        break;
+    case Commit::ClickAway: {
+        QTreeView *statistics = d.statisticsView();
+        QTest::mouseClick(
+            statistics->viewport(), Qt::LeftButton, {},
+            statistics->visualRect(d.statisticsModel()->indexOfRecord(0, 0)).center());
+        break;
+    }
+    case Commit::Print: {
+        PreviewWatcher watcher(&d.form(), [&] { return d.resultText(resultRow, resultItem); });
+        QTest::keyClick(editor->spinBox(), Qt::Key_P, Qt::ControlModifier);
+        // The sheet is drawn from the typed value, committed before the preview.
+        QCOMPARE(watcher.figureAtPreview(), result);
+        break;
+    }
+    }
+    QTRY_COMPARE(d.resultText(resultRow, resultItem), result);
+    QCOMPARE(committed.count(), 1);
+    QTRY_VERIFY(!d.selectionView()->indexWidget(d.selectionView()->model()->index(row, 3)));
+
+    const tessora::Assessment &a = d.form().assessment();
+    const tessora::CellValue &ratio = a.selection.cell(row, 3);
+    if (stored.isValid()) {
+        QCOMPARE(ratio.floatValue(), stored.toDouble());
+        QCOMPARE(a.statistics.cell(row, StatisticsTable::Ratio).floatValue(), stored.toDouble());
+        QCOMPARE(d.selectionText(row, 3), QString::number(qRound(stored.toDouble())) + '%');
+    } else {
+        QVERIFY(ratio.isNull());
+        QVERIFY(a.statistics.cell(row, StatisticsTable::Ratio).isNull());
+        QCOMPARE(d.selectionText(row, 3), QString());
+    }
+    QCOMPARE(d.selectionCheck(row), stored.toDouble() > 0 ? Qt::Checked : Qt::Unchecked);
+    // A hand-typed ratio leaves the other rows' empty ratios empty.
+    if (level.isEmpty())
+        QCOMPARE(d.selectionText(row == 5 ? 4 : 5, 3), QString());
 }
 
 void MainWindowTest::arrowKeysMoveWithoutEditing()
@@ -328,39 +423,6 @@ void MainWindowTest::arrowKeysMoveWithoutEditing()
     QVERIFY(editor);
     QTest::keyClick(editor->spinBox(), Qt::Key_Return);
     QTRY_COMPARE(d.selectionText(5, 3), QStringLiteral("30%"));
-}
-
-void MainWindowTest::commitAndCloseEndsAnEditLikeLeavingTheCell()
-{
-    FormDriver d;
-    d.chooseLevel(QStringLiteral("45%"));
-    d.chooseManualMode();
-    tessora::RatioEditor *editor = d.openRatioEditor(0);
-    QVERIFY(editor);
-    d.typeIntoEditor(editor, QStringLiteral("23"));
-    auto *delegate = qobject_cast<tessora::CellDelegate *>(d.selectionView()->itemDelegate());
-    QSignalSpy committed(delegate, &tessora::CellDelegate::valueCommitted);
-    delegate->commitAndCloseEditor(); // what the print preview does first
-    QCOMPARE(committed.count(), 1);
-    QCOMPARE(d.resultText(3, 6), QStringLiteral("50.15%"));
-    QTRY_VERIFY(!d.selectionView()->indexWidget(d.selectionView()->model()->index(0, 3)));
-}
-
-void MainWindowTest::clearingARatioStoresNull()
-{
-    FormDriver d;
-    d.chooseLevel(QStringLiteral("45%"));
-    d.chooseManualMode();
-    tessora::RatioEditor *editor = d.openRatioEditor(3);
-    QVERIFY(editor);
-    d.typeIntoEditor(editor, QString());
-    QTest::keyClick(editor->spinBox(), Qt::Key_Return);
-    QTRY_VERIFY(d.form().assessment().selection.cell(3, 3).isNull());
-    QVERIFY(d.form().assessment().statistics.cell(3, StatisticsTable::Ratio).isNull());
-    QCOMPARE(d.selectionCheck(3), Qt::Unchecked);
-    QCOMPARE(d.selectionText(3, 3), QString());
-    // Row 0 still counts in Z1 without the slab row.
-    QCOMPARE(d.resultText(0, 1), QStringLiteral("3.60%"));
 }
 
 void MainWindowTest::openEditorShowsOperationWrites()
@@ -434,6 +496,30 @@ void MainWindowTest::calculationErrorIsShownAndTheWindowGoesOn()
                                              tessora::CellValue::real(0.165));
     d.chooseLevel(QStringLiteral("50%"));
     QCOMPARE(d.resultText(3, 6), QStringLiteral("50.15%"));
+}
+
+void MainWindowTest::closingWithEditorsAndTipsOpen()
+{
+    // The grids, their open editors and tips go before the tables they read;
+    // under the sanitizers any later touch of a table would be reported.
+    auto d = std::make_unique<FormDriver>();
+    d->chooseLevel(QStringLiteral("45%"));
+    d->chooseManualMode();
+    QPointer<tessora::RatioEditor> ratio = d->openRatioEditor(3);
+    QVERIFY(ratio);
+    d->typeIntoEditor(ratio, QStringLiteral("12"));
+    QTreeView *statistics = d->statisticsView();
+    const QModelIndex name = d->statisticsModel()->indexOfRecord(0, StatisticsTable::Name);
+    statistics->edit(name);
+    QPointer<QWidget> nameEditor = statistics->indexWidget(name);
+    QVERIFY(nameEditor);
+    const QModelIndex score = d->statisticsModel()->indexOfRecord(3, StatisticsTable::Score);
+    QToolTip::showText(statistics->viewport()->mapToGlobal(statistics->visualRect(score).center()),
+                       score.data(Qt::ToolTipRole).toString(), statistics->viewport());
+    QTRY_VERIFY(QToolTip::isVisible());
+    d.reset();
+    QVERIFY(!ratio);
+    QVERIFY(!nameEditor);
 }
 
 QTEST_MAIN(MainWindowTest)
