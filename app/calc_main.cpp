@@ -2,6 +2,7 @@
 #include "actionscript.h"
 #include "assessment.h"
 #include "calculationerror.h"
+#include "projectfile.h"
 #include "report.h"
 
 #include <cstdio>
@@ -11,11 +12,11 @@
 namespace {
 
 const char *const kHelp =
-    "Usage: tessora-calc [--json] [ACTION ...]\n"
+    "Usage: tessora-calc [--project FILE] [--save FILE] [--json] [ACTION ...]\n"
     "\n"
     "Runs the prefabrication assessment (装配式建筑预制装配率) from its start state,\n"
-    "applies the actions in order, exactly as the window applies the same user\n"
-    "actions, and prints the result.\n"
+    "or from a project file, applies the actions in order, exactly as the window\n"
+    "applies the same user actions, and prints the result.\n"
     "\n"
     "Actions:\n"
     "  level N         choose recommended level N: 0 to 5 for 0%, 30%, 35%, 40%, 45%, 50%\n"
@@ -25,14 +26,16 @@ const char *const kHelp =
     "  clear ROW       clear the ratio cell of ROW (it becomes empty)\n"
     "\n"
     "Options:\n"
+    "  --project FILE  start from the data and scheme of a project file (.tessora)\n"
+    "  --save FILE     write the resulting project to FILE\n"
     "  --json          print the three tables as one JSON object instead of the report\n"
     "  --help          show this text\n"
     "  --version       show the version\n"
     "\n"
     "Options go before the actions.\n"
     "\n"
-    "Exit status: 0 on success, 1 when the calculation fails or the report cannot be\n"
-    "written, 2 on bad input.\n";
+    "Exit status: 0 on success, 1 when the calculation fails or the report or the\n"
+    "project cannot be written, 2 on bad input (a bad action or project file).\n";
 
 } // namespace
 
@@ -42,6 +45,8 @@ int main(int argc, char **argv)
     // belongs to an action, so a misplaced option is reported as bad input.
     std::vector<std::string> words;
     bool json = false;
+    std::string projectPath;
+    std::string savePath;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string word = argv[i];
@@ -52,6 +57,14 @@ int main(int argc, char **argv)
         if (word == "--version") {
             std::printf("%s %s\n", TESSORA_NAME, TESSORA_VERSION);
             return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+        }
+        if ((word == "--project" || word == "--save") && i + 1 < argc) {
+            (word == "--project" ? projectPath : savePath) = argv[++i];
+            continue;
+        }
+        if (word == "--project" || word == "--save") {
+            std::fprintf(stderr, "tessora-calc: %s needs a file\n", word.c_str());
+            return 2;
         }
         if (word != "--json")
             break;
@@ -64,8 +77,32 @@ int main(int argc, char **argv)
         const std::vector<tessora::Action> actions = tessora::parseActions(words);
         tessora::Assessment assessment;
         assessment.nullConversion = tessora::NullConversion::Lenient;
-        for (const tessora::Action &action : actions)
+        tessora::ProjectDetails details;
+        tessora::SchemeControls controls;
+        if (!projectPath.empty()) {
+            const tessora::ProjectState project =
+                tessora::parseProject(tessora::readProjectFile(projectPath));
+            tessora::applyProject(assessment, project);
+            details = project.details;
+            controls = project.controls;
+        }
+        for (const tessora::Action &action : actions) {
             tessora::applyAction(assessment, action);
+            // The same switches as the window: a level is chosen in the
+            // recommended mode, a hand edit is made in the manual one.
+            controls.mode = action.type == tessora::Action::Type::Level ? 0 : 1;
+            if (action.type == tessora::Action::Type::Level)
+                controls.level = action.index;
+        }
+        if (!savePath.empty()) {
+            try {
+                tessora::writeProjectFile(savePath,
+                                          tessora::projectJson(assessment, details, controls));
+            } catch (const tessora::ProjectFileError &e) {
+                std::fprintf(stderr, "tessora-calc: %s: %s\n", savePath.c_str(), e.what());
+                return 1;
+            }
+        }
         const std::string out =
             json ? tessora::jsonReport(assessment) : tessora::textReport(assessment);
         if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() ||
@@ -74,6 +111,9 @@ int main(int argc, char **argv)
             return 1;
         }
         return 0;
+    } catch (const tessora::ProjectFileError &e) {
+        std::fprintf(stderr, "tessora-calc: %s: %s\n", projectPath.c_str(), e.what());
+        return 2;
     } catch (const tessora::ActionSyntaxError &e) {
         std::fprintf(stderr, "tessora-calc: %s\n", e.what());
         return 2;

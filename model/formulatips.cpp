@@ -172,6 +172,9 @@ std::string statisticsTip(const StatisticsTable &st, int row, int item)
     case S::Score:
         if (!scored)
             return brief(row) + "不计算 Q，保持 " + number(cell) + "。";
+        if (cell.isNull() && !ratio.isNull())
+            return scoreFormula(row) + "\n「" + name(st, row) +
+                   "」的对应部分总量为 0，Q 无法计算，显示为空，不计入分类得分。";
         if (cell.isNull())
             return emptyBecauseRatio(st, row);
         return scoreFormula(row) + "\n= " + scoreValues(st, row) + " = " + number(cell);

@@ -132,9 +132,14 @@ void Recalculate(Assessment &assessment)
     // score keeps what its cell holds.
     for (int r = 0; r < kRowCount; ++r) {
         const RowSpec &row = rowSpec(r);
-        if (row.divisor != ScoreDivisor::None)
-            st.setCell(r, S::Score,
-                       scoreConstant(row) * st.cell(r, S::Usage) / scoreDivisor(st, r));
+        if (row.divisor == ScoreDivisor::None)
+            continue;
+        // A building's own data may have a zero total: its score stays empty
+        // and adds nothing to its category, like an empty ratio.
+        const CellValue divisor = scoreDivisor(st, r);
+        const bool zero = divisor.isNumber() && divisor.toFloat(nulls) == 0.0;
+        st.setCell(r, S::Score,
+                   zero ? CellValue() : scoreConstant(row) * st.cell(r, S::Usage) / divisor);
     }
 
     // Costs and implemented flags.

@@ -180,20 +180,34 @@ TEST_F(Recalculation, WeightsAreReadFromTheTable)
     EXPECT_EQ(resFloat(2, R::Weighted), 17.5);
 }
 
-TEST_F(Recalculation, ZeroDivisorStopsAtThatStep)
+TEST_F(Recalculation, AnErrorStopsAtThatStep)
 {
-    a.statistics.setCell(0, S::PartTotal, CellValue::real(0));
+    // Data no user can enter: a work quantity beyond the double range.
+    a.statistics.setCell(0, S::PartTotal, CellValue::real(1e300));
+    a.statistics.setCell(0, S::Coefficient, CellValue::real(1e300));
     setStatisticsRatios({{0, 5}, {3, 45}}, kZero);
     try {
         Recalculate(a);
         FAIL() << "no error";
     } catch (const CalculationError &e) {
-        EXPECT_EQ(e.kind(), CalculationError::Kind::InvalidOperation); // 0 / 0
+        EXPECT_EQ(e.kind(), CalculationError::Kind::Overflow);
     }
-    // Usage of every row was written before the failing score; nothing after it.
-    EXPECT_NEAR(stat(3, S::Usage).floatValue(), 0.414, 1e-12);
-    EXPECT_EQ(stat(3, S::Score).floatValue(), 0.0);
+    // Usage and scores were written before the failing work quantity;
+    // nothing after it.
+    EXPECT_EQ(stat(3, S::Score).floatValue(), 33.74999999999999);
+    EXPECT_EQ(stat(0, S::WorkQuantity).floatValue(), 0.0);
+    EXPECT_EQ(stat(3, S::WorkQuantity).floatValue(), 0.0);
     EXPECT_TRUE(res(0, R::Score).isNull());
+}
+
+TEST_F(Recalculation, ZeroTotalEmptiesOnlyThatScore)
+{
+    a.statistics.setCell(0, S::PartTotal, CellValue::real(0));
+    setStatisticsRatios({{0, 5}, {3, 45}}, kZero);
+    Recalculate(a);
+    EXPECT_TRUE(stat(0, S::Score).isNull());
+    EXPECT_EQ(stat(3, S::Score).floatValue(), 33.74999999999999);
+    EXPECT_EQ(resFloat(R::MainStructure, R::Score), 13.5);
 }
 
 struct FakeCommitter : PendingEditCommitter

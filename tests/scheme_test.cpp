@@ -28,18 +28,6 @@ protected:
             out.push_back(sel(r, Sel::Enabled).booleanValue());
         return out;
     }
-    bool sameTables(const Assessment &other) const
-    {
-        const auto same = [](const Table &x, const Table &y) {
-            for (int r = 0; r < x.rowCount(); ++r)
-                for (int i = 0; i < x.itemCount(); ++i)
-                    if (!x.cell(r, i).isIdenticalTo(y.cell(r, i)))
-                        return false;
-            return true;
-        };
-        return same(a.statistics, other.statistics) && same(a.selection, other.selection) &&
-               same(a.results, other.results);
-    }
 };
 
 TEST_F(Scheme, LevelFiftyFromTheStart)
@@ -67,7 +55,7 @@ TEST_F(Scheme, LevelTwoAfterLevelOneChangesNothing)
     once.nullConversion = NullConversion::Lenient;
     ApplyRecommendedLevel(once, 1);
     ApplyRecommendedLevel(a, 2);
-    EXPECT_TRUE(sameTables(once));
+    EXPECT_TRUE(sameTables(a, once));
 }
 
 TEST_F(Scheme, LevelZeroClearsTheSelection)

@@ -16,9 +16,16 @@ done
 command -v x86_64-w64-mingw32-g++-posix >/dev/null || command -v x86_64-w64-mingw32-g++ >/dev/null ||
     fail "no mingw-w64 g++ (Debian package g++-mingw-w64-x86-64-posix)"
 
+# The JSON library is header-only and the same for every target: a folder
+# with just its headers, so the host's other headers stay out of the build.
+json_headers=$scratch/json-include
+mkdir -p "$json_headers"
+[ -d /usr/include/nlohmann ] || fail "nlohmann/json.hpp not found (Debian package nlohmann-json3-dev)"
+ln -sfn /usr/include/nlohmann "$json_headers/nlohmann"
+
 "$cmake" -S "$src" -B "$scratch" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64.cmake" \
     -DTESSORA_BUILD_UI=OFF -DTESSORA_BUILD_TESTS=OFF -DTESSORA_BUILD_BENCHMARKS=OFF \
-    -DTESSORA_WARNINGS_AS_ERRORS=ON >/dev/null
+    -DTESSORA_JSON_INCLUDE_DIR="$json_headers" -DTESSORA_WARNINGS_AS_ERRORS=ON >/dev/null
 "$cmake" --build "$scratch" -j2 || fail "the Windows build failed"
 
 exe=$scratch/app/tessora-calc.exe

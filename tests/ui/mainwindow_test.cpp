@@ -483,17 +483,19 @@ void MainWindowTest::groupsAndRecordIndices()
 void MainWindowTest::calculationErrorIsShownAndTheWindowGoesOn()
 {
     FormDriver d;
-    d.form().assessment().statistics.setCell(0, StatisticsTable::PartTotal,
-                                             tessora::CellValue::real(0));
+    // Data beyond what the editors take: the work quantity overflows.
+    tessora::StatisticsTable &st = d.form().assessment().statistics;
+    st.setCell(0, StatisticsTable::PartTotal, tessora::CellValue::real(1e300));
+    st.setCell(0, StatisticsTable::Coefficient, tessora::CellValue::real(1e300));
     d.chooseLevel(QStringLiteral("45%"));
     QMessageBox *box = nullptr;
     QTRY_VERIFY((box = d.form().findChild<QMessageBox *>(QStringLiteral("errorMessage"))));
-    QCOMPARE(box->text(), QStringLiteral("Invalid floating point operation"));
+    QCOMPARE(box->text(), QStringLiteral("Floating point overflow"));
     box->accept();
     QVERIFY(d.form().isVisible());
     // A later action works as before once the data is sound again.
-    d.form().assessment().statistics.setCell(0, StatisticsTable::PartTotal,
-                                             tessora::CellValue::real(0.165));
+    st.setCell(0, StatisticsTable::PartTotal, tessora::CellValue::real(0.165));
+    st.setCell(0, StatisticsTable::Coefficient, tessora::CellValue::real(1.0));
     d.chooseLevel(QStringLiteral("50%"));
     QCOMPARE(d.resultText(3, 6), QStringLiteral("50.15%"));
 }
