@@ -253,6 +253,8 @@ Extended Extended::nearestQuotient(std::uint64_t numerator, std::uint64_t denomi
 
 namespace x87 {
 
+namespace reference {
+
 double multiply(double a, double b)
 {
     if (std::isnan(a) || std::isnan(b))
@@ -265,21 +267,6 @@ double multiply(double a, double b)
     if (a == 0 || b == 0)
         return a * b;
     return roundTwice(multiplyExact(Extended::fromDouble(a), Extended::fromDouble(b)));
-}
-
-double multiply(const Extended &a, double b)
-{
-    if (std::isnan(b))
-        return b;
-    const bool negative = a.negative != std::signbit(b);
-    if (std::isinf(b)) {
-        if (a.significand == 0)
-            throw CalculationError(Kind::InvalidOperation);
-        return negative ? -HUGE_VAL : HUGE_VAL;
-    }
-    if (a.significand == 0 || b == 0)
-        return negative ? -0.0 : 0.0;
-    return roundTwice(multiplyExact(a, Extended::fromDouble(b)));
 }
 
 double divide(double a, double b)
@@ -310,6 +297,38 @@ double add(double a, double b)
     if (!addExact(Extended::fromDouble(a), Extended::fromDouble(b), sum))
         return 0.0;
     return roundTwice(sum);
+}
+
+} // namespace reference
+
+double multiply(double a, double b)
+{
+    return reference::multiply(a, b);
+}
+
+double divide(double a, double b)
+{
+    return reference::divide(a, b);
+}
+
+double add(double a, double b)
+{
+    return reference::add(a, b);
+}
+
+double multiply(const Extended &a, double b)
+{
+    if (std::isnan(b))
+        return b;
+    const bool negative = a.negative != std::signbit(b);
+    if (std::isinf(b)) {
+        if (a.significand == 0)
+            throw CalculationError(Kind::InvalidOperation);
+        return negative ? -HUGE_VAL : HUGE_VAL;
+    }
+    if (a.significand == 0 || b == 0)
+        return negative ? -0.0 : 0.0;
+    return roundTwice(multiplyExact(a, Extended::fromDouble(b)));
 }
 
 std::int64_t toCurrency(double x)

@@ -35,6 +35,14 @@ double divide(double a, double b);
 double add(double a, double b);
 double multiply(const Extended &a, double b);
 
+// The three operations above, exposed so that the tests can hold other ways
+// of computing them against these.
+namespace reference {
+double multiply(double a, double b);
+double divide(double a, double b);
+double add(double a, double b);
+} // namespace reference
+
 // Currency is a signed count of ten-thousandths.
 std::int64_t toCurrency(double x);                           // x * 10000, to a whole count
 std::int64_t multiplyCurrency(std::int64_t count, double x); // count * x, to a whole count
