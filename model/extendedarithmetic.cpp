@@ -233,15 +233,15 @@ void requireNumber(double x)
 // The shortcuts. The x87 result is the exact value v rounded to 64 bits, then
 // to 53; the hardware's r = a op b is v rounded to 53 bits once, to nearest.
 // The extended format holds every double and every midpoint between two, so
-// the first rounding never crosses one: the results part only where it lands
+// the first rounding never crosses one: the results differ only where it lands
 // on a midpoint next to r, when v is within 2^-12 ulp(r) of it. So r is the
-// x87 result when v lies nearer to r than that:
+// x87 result when v keeps clear of the midpoints,
 //     |v - r| < (1/2 - 2^-11) ulp(r)    (2^-11 leaves a margin),
-// or on the midpoint itself, which both round to even. (Below a power of two
-// r the spacing halves, but a midpoint reached there ties back to r.) Each
-// shortcut finds v - r exactly and declines all other cases, as well as any
-// operand or result that is zero, subnormal, infinite, NaN or near the ends of
-// the range, where the long way raises its errors.
+// or lies on one, which both round to even. (Below a power of two r the
+// spacing halves, but a midpoint reached there ties back to r.) Each shortcut
+// finds v - r exactly and declines all other cases, as well as any operand or
+// result that is zero, subnormal, infinite, NaN or near the ends of the range,
+// where the long way raises its errors.
 //
 // This needs arithmetic in double precision rounding to nearest: C++'s
 // default, which nothing here changes. Where the compiler evaluates in a wider
@@ -357,9 +357,9 @@ std::optional<double> add(double a, double b)
     const double r = a + b;
     // TwoSum: e = a + b - r exactly, given round to nearest in double precision
     // and no overflow on the way (operands below 2^1022).
-    const double bPart = r - a;
-    const double aPart = r - bPart;
-    const double e = (a - aPart) + (b - bPart);
+    const double bVirtual = r - a;
+    const double aVirtual = r - bVirtual;
+    const double e = (a - aVirtual) + (b - bVirtual);
     const auto x = std::bit_cast<std::uint64_t>(a);
     const auto y = std::bit_cast<std::uint64_t>(b);
     const auto z = std::bit_cast<std::uint64_t>(r);
