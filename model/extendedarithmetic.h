@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace tessora {
 
@@ -23,7 +24,8 @@ struct Extended
 // precision computes it: the exact result is rounded to a 64-bit significand
 // (ties to even) and, where a double is kept, rounded once more to a double.
 // Everything is done in 64-bit integers, so the result is the same on every
-// compiler and processor, whether or not it has an extended long double.
+// compiler and processor, whether or not it has an extended long double; the
+// hardware's own double is taken only where it is provably the same.
 //
 // Errors are thrown as CalculationError: division of a nonzero number by zero,
 // invalid operations (0/0, inf - inf, inf * 0, NaN to an integer) and overflow
@@ -34,6 +36,22 @@ double multiply(double a, double b);
 double divide(double a, double b);
 double add(double a, double b);
 double multiply(const Extended &a, double b);
+
+// The three operations above are made of these two halves, exposed so that the
+// tests can hold them against each other. `shortcut` returns the hardware's
+// double result where it is provably the x87 one, and nothing otherwise (nor
+// for any operand or result that is zero, subnormal, infinite, NaN or near the
+// ends of the range); `reference` always takes the long way through integers.
+namespace shortcut {
+std::optional<double> multiply(double a, double b);
+std::optional<double> divide(double a, double b);
+std::optional<double> add(double a, double b);
+} // namespace shortcut
+namespace reference {
+double multiply(double a, double b);
+double divide(double a, double b);
+double add(double a, double b);
+} // namespace reference
 
 // Currency is a signed count of ten-thousandths.
 std::int64_t toCurrency(double x);                           // x * 10000, to a whole count

@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -1441,6 +1442,284 @@ TEST(X87Errors, RaiseTheirKind)
             EXPECT_EQ(e.kind(), c.expected)
                 << c.what << " raised " << kindName(e.kind()) << ", not " << kindName(c.expected);
         }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The shortcut against the long way
+//
+// No extended hardware needed: wherever a shortcut answers, its double must be
+// the reference's bit for bit, and each operation must give what its reference
+// gives, errors included.
+
+// Operands of 1 to 53 significant bits at nearby or distant exponents: exact
+// products, quotients and sums, exact midpoints, powers of two.
+Pair shortOperands(Rng &rng)
+{
+    const auto operand = [&rng] {
+        const int width = uniformInt(rng, 1, 53);
+        const u64 m = (u64{1} << (width - 1)) | (rng() & lowMask(width - 1));
+        return scaled(m, uniformInt(rng, -80, 80) - width);
+    };
+    return withRandomSigns(rng, {operand(), operand()});
+}
+
+// x moved by up to 4 ulps either way.
+double nudged(Rng &rng, double x)
+{
+    return std::bit_cast<double>(bitsOf(x) + static_cast<u64>(i64{uniformInt(rng, -4, 4)}));
+}
+
+double randomPowerOfTwo(Rng &rng)
+{
+    return std::ldexp(1.0, uniformInt(rng, -60, 60));
+}
+
+// Operands whose product, quotient or sum lies a few ulps from a power of two,
+// on either side, where the spacing of the doubles changes.
+Pair productNearPowerOfTwo(Rng &rng)
+{
+    const double a = scaled(randomSignificand(rng), uniformInt(rng, -72, -32));
+    return withRandomSignsAndOrder(rng, {a, nudged(rng, randomPowerOfTwo(rng) / a)});
+}
+
+Pair quotientNearPowerOfTwo(Rng &rng)
+{
+    const double b = scaled(randomSignificand(rng), uniformInt(rng, -72, -32));
+    return withRandomSigns(rng, {nudged(rng, randomPowerOfTwo(rng) * b), b});
+}
+
+Pair sumNearPowerOfTwo(Rng &rng)
+{
+    // t / 2 <= a < t, so t - a is exact.
+    const double t = randomPowerOfTwo(rng);
+    const double a = t / 2 + std::ldexp(static_cast<double>(rng() >> 11), -54) * t;
+    const Pair p{a, nudged(rng, t - a)};
+    return coin(rng) ? Pair{-p.a, -p.b} : p;
+}
+
+Pair randomPair(Rng &rng)
+{
+    return {randomFinite(rng), randomFinite(rng)};
+}
+
+Pair realisticPair(Rng &rng)
+{
+    return {negateIf(rng() % 8 == 0, realisticValue(rng)), realisticValue(rng)};
+}
+
+// A result's bits, or the error raised instead.
+struct Outcome
+{
+    std::optional<ErrorKind> error;
+    u64 bits = 0;
+
+    bool operator==(const Outcome &) const = default;
+};
+
+template <class Compute> Outcome outcomeOf(Compute &&compute)
+{
+    try {
+        return {std::nullopt, bitsOf(compute())};
+    } catch (const CalculationError &e) {
+        return {e.kind(), 0};
+    }
+}
+
+std::string describe(const Outcome &o)
+{
+    return o.error ? std::string(kindName(*o.error)) : hex(std::bit_cast<double>(o.bits));
+}
+
+struct ShortcutOperation
+{
+    const char *name;
+    std::optional<double> (*shortcut)(double, double);
+    double (*reference)(double, double);
+    double (*whole)(double, double);
+    double (*roundedOnce)(double, double); // by the hardware, in double precision
+};
+
+const ShortcutOperation kMultiply{"multiply", x87::shortcut::multiply, x87::reference::multiply,
+                                  [](double a, double b) { return x87::multiply(a, b); },
+                                  [](double a, double b) { return a * b; }};
+const ShortcutOperation kDivide{"divide", x87::shortcut::divide, x87::reference::divide,
+                                x87::divide, [](double a, double b) { return a / b; }};
+const ShortcutOperation kAdd{"add", x87::shortcut::add, x87::reference::add, x87::add,
+                             [](double a, double b) { return a + b; }};
+
+class ShortcutTally
+{
+public:
+    ShortcutTally(const ShortcutOperation &operation, const char *operands, u64 stream)
+        : m_operation(operation), m_operands(operands), m_seed(streamSeed(stream))
+    {
+    }
+
+    u64 seed() const { return m_seed; }
+    u64 pairs() const { return m_pairs; }
+    u64 taken() const { return m_taken; }
+    u64 doubleRounded() const { return m_doubleRounded; }
+
+    void check(double a, double b)
+    {
+        ++m_pairs;
+        const Outcome reference = outcomeOf([&] { return m_operation.reference(a, b); });
+        const Outcome whole = outcomeOf([&] { return m_operation.whole(a, b); });
+        if (whole != reference)
+            mismatch(a, b, describe(whole) + ", reference " + describe(reference));
+        if (!reference.error && reference.bits != bitsOf(m_operation.roundedOnce(a, b)))
+            ++m_doubleRounded;
+        const std::optional<double> fast = m_operation.shortcut(a, b);
+        if (!fast)
+            return;
+        ++m_taken;
+        if (!std::isnormal(a) || !std::isnormal(b) || !std::isnormal(*fast))
+            mismatch(a, b, "shortcut answered " + hex(*fast) + " at a range edge");
+        if (Outcome{std::nullopt, bitsOf(*fast)} != reference)
+            mismatch(a, b, "shortcut " + hex(*fast) + ", reference " + describe(reference));
+    }
+
+    void finish() const
+    {
+        std::printf("[ shortcut ] %s, %s: seed 0x%016" PRIx64 ", %" PRIu64 " pairs, %" PRIu64
+                    " taken, %" PRIu64 " double-rounded, %" PRIu64 " mismatches\n",
+                    m_operation.name, m_operands, m_seed, m_pairs, m_taken, m_doubleRounded,
+                    m_mismatches);
+        EXPECT_EQ(m_mismatches, 0u)
+            << m_operation.name << ", " << m_operands << ", seed 0x" << std::hex << m_seed;
+    }
+
+private:
+    void mismatch(double a, double b, const std::string &text)
+    {
+        if (++m_mismatches <= 20)
+            ADD_FAILURE() << call(m_operation.name, a, b) << ": " << text;
+    }
+
+    const ShortcutOperation &m_operation;
+    const char *m_operands;
+    u64 m_seed;
+    u64 m_pairs = 0;
+    u64 m_taken = 0;
+    u64 m_doubleRounded = 0;
+    u64 m_mismatches = 0;
+};
+
+struct ShortcutCase
+{
+    const char *operands;
+    u64 stream;
+    int count;
+    Pair (*generate)(Rng &);
+    // The least share of pairs the shortcut must answer, so that it is seen to
+    // work (none where the results are mostly subnormal); and whether the
+    // operands are crafted to reach the double-rounding hazard, which the
+    // shortcut must then decline often.
+    double takenAtLeast;
+    bool nextToMidpoints;
+};
+
+void runShortcutCases(const ShortcutOperation &operation, std::span<const ShortcutCase> cases)
+{
+    for (const ShortcutCase &c : cases) {
+        ShortcutTally t(operation, c.operands, c.stream);
+        Rng rng(t.seed());
+        for (int i = 0; i < c.count; ++i) {
+            const Pair p = c.generate(rng);
+            t.check(p.a, p.b);
+        }
+        t.finish();
+        const auto pairs = static_cast<double>(t.pairs());
+        if (c.takenAtLeast > 0) {
+            EXPECT_GE(static_cast<double>(t.taken()), c.takenAtLeast * pairs)
+                << operation.name << ", " << c.operands << ": the shortcut rarely answers";
+        }
+        if (c.nextToMidpoints) {
+            EXPECT_GT(t.doubleRounded(), t.pairs() / 50)
+                << operation.name << ", " << c.operands << ": the hazard is rarely reached";
+            EXPECT_LT(t.taken(), t.pairs() - t.pairs() / 10)
+                << operation.name << ", " << c.operands << ": the shortcut rarely declines";
+        }
+    }
+}
+
+TEST(X87Shortcut, Multiply)
+{
+    static const ShortcutCase kCases[] = {
+        {"random bit patterns", 61, 300'000, randomPair, 0.3, false},
+        {"realistic operands", 62, 300'000, realisticPair, 0.9, false},
+        {"short operands", 63, 300'000, shortOperands, 0.5, false},
+        {"products next to midpoints", 64, 600'000,
+         [](Rng &rng) { return productNearMidpoint(rng, false); }, 0.02, true},
+        {"subnormal products", 65, 100'000, subnormalProduct, 0.0, false},
+        {"products next to powers of two", 66, 200'000, productNearPowerOfTwo, 0.25, false},
+    };
+    runShortcutCases(kMultiply, kCases);
+}
+
+TEST(X87Shortcut, Divide)
+{
+    static const ShortcutCase kCases[] = {
+        {"random bit patterns", 71, 300'000, randomPair, 0.3, false},
+        {"realistic operands", 72, 300'000,
+         [](Rng &rng) {
+             return Pair{realisticValue(rng), realisticNonzero(rng)};
+         },
+         0.9, false},
+        {"short operands", 73, 300'000, shortOperands, 0.5, false},
+        {"quotients next to midpoints", 74, 600'000,
+         [](Rng &rng) { return quotientNearMidpoint(rng, false); }, 0.02, true},
+        {"subnormal quotients", 75, 100'000, subnormalQuotient, 0.0, false},
+        {"quotients next to powers of two", 76, 200'000, quotientNearPowerOfTwo, 0.25, false},
+    };
+    runShortcutCases(kDivide, kCases);
+}
+
+TEST(X87Shortcut, Add)
+{
+    static const ShortcutCase kCases[] = {
+        {"random bit patterns", 81, 300'000, randomPair, 0.9, false},
+        {"realistic operands", 82, 300'000, realisticPair, 0.9, false},
+        {"short operands", 83, 300'000, shortOperands, 0.5, false},
+        {"exponent gaps", 84, 300'000, sumWithExponentGap, 0.5, false},
+        {"sums next to midpoints", 85, 600'000, sumNearMidpoint, 0.02, true},
+        {"near cancellation", 86, 200'000, nearCancellation, 0.5, false},
+        {"sums next to powers of two", 87, 200'000, sumNearPowerOfTwo, 0.25, false},
+    };
+    runShortcutCases(kAdd, kCases);
+}
+
+// Every pair of values at the edges: zeros, subnormals, the ends of the normal
+// range and of the shortcuts' own limits, infinities and NaN.
+TEST(X87Shortcut, EdgeOperands)
+{
+    const double kEdges[] = {0.0,
+                             DBL_TRUE_MIN,
+                             0x1.8p-1070,
+                             DBL_MIN,
+                             std::nextafter(DBL_MIN, 1.0),
+                             0x1.8p-1021,
+                             0x1p-969,
+                             0x1.8p-969,
+                             0.5,
+                             1.0,
+                             1.5,
+                             3.0,
+                             std::nextafter(1.0, 2.0),
+                             0x1p1022,
+                             0x1.8p1022,
+                             0x1p1023,
+                             DBL_MAX,
+                             HUGE_VAL,
+                             std::numeric_limits<double>::quiet_NaN()};
+    for (const ShortcutOperation *operation : {&kMultiply, &kDivide, &kAdd}) {
+        ShortcutTally t(*operation, "edge operands", 0);
+        for (const double a : kEdges)
+            for (const double b : kEdges)
+                for (const int signs : {0, 1, 2, 3})
+                    t.check(negateIf((signs & 1) != 0, a), negateIf((signs & 2) != 0, b));
+        t.finish();
     }
 }
 
