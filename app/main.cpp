@@ -1,4 +1,5 @@
 // tessora: the desktop window.
+#include "projectcontroller.h"
 #include "uform_zps.h"
 
 #include <QApplication>
@@ -19,5 +20,9 @@ int main(int argc, char **argv)
 
     tessora::TForm_ZPS form;
     form.show();
+    // `tessora FILE`, as a file manager starts it for a .tessora file.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1)
+        form.project().openFile(arguments.at(1));
     return QApplication::exec();
 }

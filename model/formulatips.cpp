@@ -1,5 +1,6 @@
 #include "formulatips.h"
 
+#include "project.h"
 #include "resultstable.h"
 #include "rowspec.h"
 #include "statisticstable.h"
@@ -183,6 +184,13 @@ std::string statisticsTip(const StatisticsTable &st, int row, int item)
                (cell.isNull()         ? "空"
                 : cell.booleanValue() ? "是"
                                       : "否");
+    case S::PartTotal:
+    case S::Coefficient:
+    case S::PriceDifference:
+        if (!differsFromBuiltIn(st, row, item))
+            return {};
+        return "本项目数据：" + number(cell) + "\n内置数据：" +
+               formatShortest(builtInValue(row, item));
     case S::WorkQuantity:
         if (cell.isNull())
             return emptyBecauseRatio(st, row);

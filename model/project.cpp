@@ -87,17 +87,16 @@ double builtInValue(int row, int item)
     }
 }
 
-bool differsFromBuiltIn(const Assessment &assessment, int row, int item)
+bool differsFromBuiltIn(const StatisticsTable &statistics, int row, int item)
 {
-    return !assessment.statistics.cell(row, item).isIdenticalTo(
-        CellValue::real(builtInValue(row, item)));
+    return !statistics.cell(row, item).isIdenticalTo(CellValue::real(builtInValue(row, item)));
 }
 
-bool hasOwnData(const Assessment &assessment)
+bool hasOwnData(const StatisticsTable &statistics)
 {
     for (int r = 0; r < kRowCount; ++r)
         for (const int item : {S::PartTotal, S::Coefficient, S::PriceDifference})
-            if (differsFromBuiltIn(assessment, r, item))
+            if (differsFromBuiltIn(statistics, r, item))
                 return true;
     return false;
 }
@@ -114,7 +113,7 @@ void restoreBuiltInData(Assessment &assessment)
         const Table::UpdateBatch batch(assessment.statistics);
         for (int r = 0; r < kRowCount; ++r)
             for (const int item : {S::PartTotal, S::Coefficient, S::PriceDifference})
-                if (differsFromBuiltIn(assessment, r, item))
+                if (differsFromBuiltIn(assessment.statistics, r, item))
                     assessment.statistics.setCell(r, item, CellValue::real(builtInValue(r, item)));
     }
     Recalculate(assessment);

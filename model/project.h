@@ -6,6 +6,7 @@
 namespace tessora {
 
 struct Assessment;
+class StatisticsTable;
 
 // Which project and building an assessment belongs to, and who signs it.
 // Texts are UTF-8, trimmed, otherwise kept as typed.
@@ -53,8 +54,8 @@ bool isDataItem(int item);
 std::string dataValueProblem(int item, double value);
 double builtInValue(int row, int item);
 // True when the cell no longer holds the built-in value, to the bit.
-bool differsFromBuiltIn(const Assessment &assessment, int row, int item);
-bool hasOwnData(const Assessment &assessment);
+bool differsFromBuiltIn(const StatisticsTable &statistics, int row, int item);
+bool hasOwnData(const StatisticsTable &statistics);
 
 // The user's data edit: the value goes into the statistics table, then the
 // calculation runs.

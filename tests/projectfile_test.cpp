@@ -376,18 +376,18 @@ TEST_F(OwnData, EditsAreMarkedAndRestoredInOneStep)
     ApplyRecommendedLevel(a, 4);
     Assessment builtIn;
     ApplyRecommendedLevel(builtIn, 4);
-    EXPECT_FALSE(hasOwnData(a));
+    EXPECT_FALSE(hasOwnData(a.statistics));
     setDataValue(a, 3, S::PartTotal, 1.2);
     setDataValue(a, 6, S::PriceDifference, 3000);
-    EXPECT_TRUE(differsFromBuiltIn(a, 3, S::PartTotal));
-    EXPECT_FALSE(differsFromBuiltIn(a, 3, S::Coefficient));
-    EXPECT_TRUE(hasOwnData(a));
+    EXPECT_TRUE(differsFromBuiltIn(a.statistics, 3, S::PartTotal));
+    EXPECT_FALSE(differsFromBuiltIn(a.statistics, 3, S::Coefficient));
+    EXPECT_TRUE(hasOwnData(a.statistics));
     // The slab's Q is three quarters of its ratio whatever its total.
     EXPECT_EQ(stat(3, S::Score).floatValue(), 63.75);
     // 85 % of 1.2 × 0.067 × 2529.98 + 95 % of 0.75 × 0.175 × 3000, plus row 0.
     EXPECT_NEAR(resFloat(R::MainStructure, R::Cost), 172.8988 + 374.0625 + 26.7042, 0.0001);
     restoreBuiltInData(a);
-    EXPECT_FALSE(hasOwnData(a));
+    EXPECT_FALSE(hasOwnData(a.statistics));
     EXPECT_TRUE(sameTables(a, builtIn));
 }
 

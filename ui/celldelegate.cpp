@@ -1,10 +1,12 @@
 #include "celldelegate.h"
 
 #include "itemroles.h"
+#include "numbereditor.h"
 #include "ratioeditor.h"
 #include "ratiospinbox.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace tessora {
@@ -51,6 +53,12 @@ QWidget *CellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem 
     case EditorKind::Text:
         editor = QStyledItemDelegate::createEditor(parent, option, index);
         break;
+    case EditorKind::Number: {
+        auto *number = new NumberEditor(parent);
+        number->setRule(index.data(NumberRuleRole).value<NumberRule>());
+        editor = number;
+        break;
+    }
     case EditorKind::None:
     case EditorKind::CheckBox:
         return nullptr;
@@ -75,6 +83,10 @@ void CellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) cons
         ratio->spinBox()->setRatio(index.data(Qt::EditRole));
         return;
     }
+    if (auto *number = qobject_cast<NumberEditor *>(editor)) {
+        number->setValue(index.data(Qt::EditRole).toDouble());
+        return;
+    }
     QStyledItemDelegate::setEditorData(editor, index);
 }
 
@@ -84,6 +96,12 @@ bool CellDelegate::post(QWidget *editor, QAbstractItemModel *model, const QModel
     if (auto *ratio = qobject_cast<RatioEditor *>(editor)) {
         ratio->spinBox()->interpretText();
         value = ratio->spinBox()->ratio();
+    } else if (auto *number = qobject_cast<NumberEditor *>(editor)) {
+        // A refused value is not written: the old one stays.
+        const std::optional<double> typed = number->value();
+        if (!typed)
+            return false;
+        value = *typed;
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         value = line->text();
     } else {
@@ -118,6 +136,23 @@ void CellDelegate::commitAndCloseEditor()
     QWidget *editor = m_openEditor;
     emit commitData(editor);
     emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+bool CellDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    auto *number = qobject_cast<NumberEditor *>(object);
+    if (number && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const bool commits = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+                             key == Qt::Key_Backtab;
+        if (commits && !number->problem().isEmpty()) {
+            number->showProblem();
+            return true;
+        }
+    }
+    if (number && event->type() == QEvent::FocusOut && !number->problem().isEmpty())
+        number->showProblem(); // leaving the cell keeps the old value
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 bool CellDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,

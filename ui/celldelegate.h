@@ -44,6 +44,11 @@ signals:
     // The user committed a changed value; it is in the model.
     void valueCommitted(const QModelIndex &index) const;
 
+protected:
+    // A quantity its rule refuses is not committed by Enter or Tab: the
+    // editor stays open with the reason beside it.
+    bool eventFilter(QObject *object, QEvent *event) override;
+
 private:
     // Writes the editor's value if it changed; true when it wrote.
     bool post(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const;

@@ -47,6 +47,7 @@ Qt::ItemFlags cellFlags(EditorKind editor)
         break;
     case EditorKind::Text:
     case EditorKind::RatioSpin:
+    case EditorKind::Number:
         f |= Qt::ItemIsEditable;
         break;
     }
@@ -60,7 +61,8 @@ bool writeCell(Table &table, int row, int item, const QVariant &value, int role,
         table.setCell(row, item, CellValue::boolean(checked));
         return true;
     }
-    if (role == Qt::EditRole && (editor == EditorKind::Text || editor == EditorKind::RatioSpin)) {
+    if (role == Qt::EditRole && (editor == EditorKind::Text || editor == EditorKind::RatioSpin ||
+                                 editor == EditorKind::Number)) {
         table.setCell(row, item, fromVariant(value));
         return true;
     }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QMetaType>
 #include <Qt>
+
+#include <functional>
+#include <string>
 
 namespace tessora {
 
@@ -17,6 +21,8 @@ enum ItemRole
     BandCaptionRole,
     // The record index of a row in the underlying table; -1 on group rows.
     RecordIndexRole,
+    // On a Number cell: the NumberRule that says which values it takes.
+    NumberRuleRole,
 };
 
 enum class EditorKind
@@ -25,6 +31,16 @@ enum class EditorKind
     Text,      // a line of text
     CheckBox,  // toggled by a click, no editor widget
     RatioSpin, // 0 to 100 with fast buttons, may be emptied
+    Number,    // a quantity of the building's own data; refused unless valid
+};
+
+// Which values a Number cell takes: the reason a value is refused, in
+// Chinese, or an empty text when it is taken.
+struct NumberRule
+{
+    std::function<std::string(double)> problem;
 };
 
 } // namespace tessora
+
+Q_DECLARE_METATYPE(tessora::NumberRule)

@@ -1,6 +1,9 @@
 #include "statisticsmodel.h"
 
+#include "project.h"
 #include "statisticsbands.h"
+
+#include <QFont>
 
 #include <algorithm>
 
@@ -23,8 +26,11 @@ void StatisticsModel::regroup()
 
 EditorKind StatisticsModel::editorKind(int column) const
 {
-    // Only the item name takes edits; the calculation fills everything else.
-    return column == StatisticsTable::Name ? EditorKind::Text : EditorKind::None;
+    // The item name and the building's own data take edits; the calculation
+    // fills everything else.
+    if (column == StatisticsTable::Name)
+        return EditorKind::Text;
+    return isDataItem(column) ? EditorKind::Number : EditorKind::None;
 }
 
 QModelIndex StatisticsModel::indexOfRecord(int record, int column) const
@@ -85,7 +91,20 @@ QVariant StatisticsModel::data(const QModelIndex &index, int role) const
         }
         return {};
     }
-    return cellData(recordOf(index), index.column(), role);
+    const int record = recordOf(index);
+    const int column = index.column();
+    if (isDataItem(column)) {
+        // The building's own values stand out from the built-in ones.
+        if (role == Qt::FontRole && differsFromBuiltIn(m_table, record, column)) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        if (role == NumberRuleRole)
+            return QVariant::fromValue(
+                NumberRule{[column](double v) { return dataValueProblem(column, v); }});
+    }
+    return cellData(record, column, role);
 }
 
 QVariant StatisticsModel::headerData(int section, Qt::Orientation orientation, int role) const

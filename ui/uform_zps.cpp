@@ -7,7 +7,9 @@
 #include "gridcolumn.h"
 #include "gridexport.h"
 #include "itemroles.h"
+#include "mainmenu.h"
 #include "mergedcellstableview.h"
+#include "projectcontroller.h"
 #include "recalculate.h"
 #include "resultsmodel.h"
 #include "scheme.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -151,6 +154,16 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
                 if (static_cast<EditorKind>(index.data(EditorKindRole).toInt()) ==
                     EditorKind::RatioSpin)
                     cxGrid2TableView1Column4PropertiesEditValueChanged();
+                else
+                    emit userChanged(); // a text no calculation reads
+            });
+    connect(m_statisticsDelegate, &CellDelegate::valueCommitted, this,
+            [this](const QModelIndex &index) {
+                if (static_cast<EditorKind>(index.data(EditorKindRole).toInt()) ==
+                    EditorKind::Number)
+                    dataValueEdited();
+                else
+                    emit userChanged();
             });
     m_selectionDelegate->commitPendingEditsFor(m_assessment.selection);
     m_statisticsDelegate->commitPendingEditsFor(m_assessment.statistics);
@@ -166,7 +179,12 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
              m_statisticsView, m_selectionView, m_resultsView})
         addGridActions(view);
 
-    resize(kClientWidth, kClientHeight);
+    m_project = new ProjectController(*this);
+    auto *menu = new MainMenu(*this, *m_project);
+    layout->setMenuBar(menu);
+
+    // The area below the menu bar keeps its designed size.
+    resize(kClientWidth, kClientHeight + menu->sizeHint().height());
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     FormCreate();
@@ -402,8 +420,7 @@ void TForm_ZPS::showPrintPreview()
 {
     // A value still being typed is committed first, as leaving the cell would,
     // so the sheet shows the figures the window is about to show.
-    m_selectionDelegate->commitAndCloseEditor();
-    m_statisticsDelegate->commitAndCloseEditor();
+    commitEdits();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
@@ -456,6 +473,87 @@ void TForm_ZPS::showError(const QString &message)
     box->open();
 }
 
+void TForm_ZPS::closeEvent(QCloseEvent *event)
+{
+    commitEdits();
+    if (m_project->maybeSave())
+        event->accept();
+    else
+        event->ignore();
+}
+
+SchemeControls TForm_ZPS::schemeControls() const
+{
+    return {m_schemeMode->checkedId(), m_levels->checkedId()};
+}
+
+void TForm_ZPS::setSchemeControls(const SchemeControls &controls)
+{
+    const QSignalBlocker modeBlocker(m_schemeMode);
+    const QSignalBlocker levelBlocker(m_levels);
+    if (QAbstractButton *mode = m_schemeMode->button(controls.mode))
+        mode->setChecked(true);
+    if (QAbstractButton *level = m_levels->button(controls.level)) {
+        level->setChecked(true);
+    } else if (QAbstractButton *checked = m_levels->checkedButton()) {
+        // No level shown chosen: an exclusive group cannot uncheck its last button.
+        m_levels->setExclusive(false);
+        checked->setChecked(false);
+        m_levels->setExclusive(true);
+    }
+    // The buttons are blocked: apply the mode's enabling by hand.
+    m_selectionView->setEnabled(controls.mode == 1);
+    m_levelGroup->setEnabled(controls.mode != 1);
+    m_scheme = controls.mode == 1 ? QStringLiteral("手动配置")
+               : controls.level >= 0
+                   ? QStringLiteral("采用推荐配置，推荐装配式比例 %1")
+                         .arg(QString::fromUtf8(
+                             kLevelCaptions[std::size_t(controls.level)].data(),
+                             qsizetype(kLevelCaptions[std::size_t(controls.level)].size())))
+                   : QStringLiteral("采用推荐配置");
+}
+
+void TForm_ZPS::commitEdits()
+{
+    m_selectionDelegate->commitAndCloseEditor();
+    m_statisticsDelegate->commitAndCloseEditor();
+}
+
+void TForm_ZPS::closeEditors()
+{
+    for (QAbstractItemView *view :
+         std::initializer_list<QAbstractItemView *>{m_statisticsView, m_selectionView}) {
+        if (QWidget *editor = view->indexWidget(view->currentIndex()))
+            emit view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
+}
+
+bool TForm_ZPS::perform(const std::function<void()> &operation)
+{
+    bool done = false;
+    guarded([&] {
+        operation();
+        done = true;
+    });
+    return done;
+}
+
+void TForm_ZPS::copyCurrentGrid(bool all)
+{
+    QAbstractItemView *view = m_statisticsView;
+    for (QAbstractItemView *grid : std::initializer_list<QAbstractItemView *>{
+             m_statisticsView, m_selectionView, m_resultsView})
+        if (grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()))
+            view = grid;
+    copyGrid(*view, all);
+}
+
+void TForm_ZPS::dataValueEdited()
+{
+    if (perform([this] { Recalculate(m_assessment); }))
+        emit userChanged();
+}
+
 void TForm_ZPS::FormCreate()
 {
     m_assessment.nullConversion = NullConversion::Lenient;
@@ -472,10 +570,12 @@ void TForm_ZPS::cxRadioGroup_AUTOPropertiesChange()
     case 0:
         m_selectionView->setEnabled(false);
         m_levelGroup->setEnabled(true);
+        emit userChanged();
         break;
     case 1:
         m_selectionView->setEnabled(true);
         m_levelGroup->setEnabled(false);
+        emit userChanged();
         break;
     default:
         break;
@@ -491,18 +591,21 @@ void TForm_ZPS::推荐装配式比例PropertiesEditValueChanged()
                 .arg(QString::fromUtf8(kLevelCaptions[std::size_t(level)].data(),
                                        qsizetype(kLevelCaptions[std::size_t(level)].size())));
     guarded([this, level] { ApplyRecommendedLevel(m_assessment, level); });
+    emit userChanged();
 }
 
 void TForm_ZPS::cxGrid2TableView1Column3PropertiesChange()
 {
     m_scheme = QStringLiteral("手动配置");
     guarded([this] { ApplyEnabledFlags(m_assessment); });
+    emit userChanged();
 }
 
 void TForm_ZPS::cxGrid2TableView1Column4PropertiesEditValueChanged()
 {
     m_scheme = QStringLiteral("手动配置");
     guarded([this] { PropagateSelection(m_assessment); });
+    emit userChanged();
 }
 
 void TForm_ZPS::cxGrid1BandedTableView1Column4PropertiesEditValueChanged()

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "assessment.h"
+#include "project.h"
+
+#include <functional>
 
 #include <QLocale>
 #include <QWidget>
@@ -18,6 +21,7 @@ class QTreeView;
 namespace tessora {
 
 class CellDelegate;
+class ProjectController;
 class MergedCellsTableView;
 class ResultsModel;
 class SelectionModel;
@@ -50,6 +54,21 @@ public:
     explicit TForm_ZPS(QWidget *parent = nullptr);
 
     Assessment &assessment() { return m_assessment; }
+    ProjectController &project() { return *m_project; }
+    QAction *printAction() const { return m_printAction; }
+
+    // What the scheme controls show; setting them raises no handler and
+    // touches no table.
+    SchemeControls schemeControls() const;
+    void setSchemeControls(const SchemeControls &controls);
+    // Posts a value still being typed, as leaving the cell would.
+    void commitEdits();
+    // Drops every open editor without posting it.
+    void closeEditors();
+    // Runs an operation on the assessment; a failure is shown and false.
+    bool perform(const std::function<void()> &operation);
+    // 复制 / 复制全部表格 of the grid that has the focus (else the statistics grid).
+    void copyCurrentGrid(bool all);
     // The locale of the currency format (the system's by default).
     void setDisplayLocale(const QLocale &locale);
 
@@ -63,6 +82,8 @@ public:
     void cxGrid2TableView1Column3PropertiesChange();
     void cxGrid2TableView1Column4PropertiesEditValueChanged();
     void cxGrid1BandedTableView1Column4PropertiesEditValueChanged();
+    // A part total, coefficient or price difference committed in the statistics grid.
+    void dataValueEdited();
 
     // The calculation sheet of what the window shows, on a printer (or PDF).
     void printCalculationSheet(QPrinter &printer) const;
@@ -74,8 +95,13 @@ public:
     static constexpr int kClientWidth = 1304;
     static constexpr int kClientHeight = 627;
 
+signals:
+    // The user changed the assessment or the scheme controls.
+    void userChanged();
+
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QWidget *createTitlePanel();
@@ -97,6 +123,7 @@ private:
     bool m_shown = false;
     QString m_scheme; // how the current selection was made, for the printed sheet
     QAction *m_printAction = nullptr;
+    ProjectController *m_project = nullptr;
 
     StatisticsModel *m_statisticsModel = nullptr;
     SelectionModel *m_selectionModel = nullptr;

@@ -51,7 +51,12 @@ desktop=$root/usr/share/applications/tessora.desktop
 [ -f "$desktop" ] || fail "/usr/share/applications/tessora.desktop missing"
 report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate rejects the entry: $report"
 grep -Eq 'error|warning' <<<"$report" && fail "desktop-file-validate: $report"
-grep -qx "Exec=tessora" "$desktop" || fail "the desktop entry does not start tessora"
+grep -qx "Exec=tessora %f" "$desktop" || fail "the desktop entry does not start tessora with the file"
+grep -qx "MimeType=application/x-tessora-project;" "$desktop" || fail "the desktop entry takes no project files"
+mime=$root/usr/share/mime/packages/tessora.xml
+[ -f "$mime" ] || fail "/usr/share/mime/packages/tessora.xml missing"
+grep -q 'type="application/x-tessora-project"' "$mime" || fail "the MIME type is not declared"
+grep -q '<glob pattern="\*.tessora"/>' "$mime" || fail "the .tessora pattern is not declared"
 grep -qx "Icon=tessora" "$desktop" || fail "the desktop entry's icon is not tessora"
 
 # Each hicolor size holds a PNG of that size (the width and height in its IHDR).

@@ -4,7 +4,9 @@
 #include "ratiospinbox.h"
 #include "statisticsmodel.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
@@ -12,6 +14,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
+
+#include <algorithm>
 
 FormDriver::FormDriver() : m_form(std::make_unique<tessora::TForm_ZPS>())
 {
@@ -140,4 +144,41 @@ void FormDriver::typeIntoEditor(tessora::RatioEditor *editor, const QString &tex
         QTest::keyClick(line, Qt::Key_Backspace);
     else
         QTest::keyClicks(line, text);
+}
+
+QLineEdit *FormDriver::openStatisticsEditor(int record, int item)
+{
+    QTreeView *view = statisticsView();
+    const QModelIndex index = statisticsModel()->indexOfRecord(record, item);
+    // A click on a row already selected waits for a double click before it
+    // takes keys; then the cell is made current without one.
+    if (view->selectionModel()->isRowSelected(index.row(), index.parent()))
+        view->setCurrentIndex(index);
+    else
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QTest::keyClick(view, Qt::Key_F2);
+    return qobject_cast<QLineEdit *>(view->indexWidget(index));
+}
+
+void FormDriver::typeIntoStatistics(int record, int item, const QString &text)
+{
+    QLineEdit *line = openStatisticsEditor(record, item);
+    QVERIFY(line);
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    typeText(line, text);
+    QTest::keyClick(line, Qt::Key_Return);
+    // Enter closes the editor from the event loop.
+    QTRY_VERIFY(!statisticsView()->indexWidget(statisticsModel()->indexOfRecord(record, item)));
+}
+
+void typeText(QWidget *widget, const QString &text)
+{
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        QTest::keyClicks(widget, text);
+        return;
+    }
+    // Beyond ASCII, text comes as an input method commits it.
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(widget, &commit);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QAbstractItemView;
+class QLineEdit;
 class QRadioButton;
 class QTableView;
 class QTreeView;
@@ -61,8 +62,15 @@ public:
     tessora::RatioEditor *openRatioEditor(int row);
     // Selects the editor's text and types over it (an empty text clears it).
     void typeIntoEditor(tessora::RatioEditor *editor, const QString &text);
+    // Clicks a statistics cell, presses F2 and returns its open line editor.
+    QLineEdit *openStatisticsEditor(int record, int item);
+    // Opens a statistics cell, types over its text and presses Enter.
+    void typeIntoStatistics(int record, int item, const QString &text);
 
 private:
     std::unique_ptr<tessora::TForm_ZPS> m_form;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> m_testers;
 };
+
+// Types text into a widget: keys for ASCII, an input method's commit beyond.
+void typeText(QWidget *widget, const QString &text);

@@ -96,9 +96,12 @@ void GridWidgetsTest::statisticsModelFlags()
     const QModelIndex group = model.index(0, 0);
     QCOMPARE(model.flags(group), Qt::ItemIsEnabled);
     QVERIFY(model.flags(model.indexOfRecord(0, 0)) & Qt::ItemIsEditable);
+    // The building's own data takes edits; what the calculation fills does not.
+    const QList<int> data{StatisticsTable::PartTotal, StatisticsTable::Coefficient,
+                          StatisticsTable::PriceDifference};
     for (int item = 1; item < StatisticsTable::ItemCount; ++item) {
         const Qt::ItemFlags f = model.flags(model.indexOfRecord(0, item));
-        QVERIFY(!(f & Qt::ItemIsEditable));
+        QCOMPARE(bool(f & Qt::ItemIsEditable), data.contains(item));
         QVERIFY(!(f & Qt::ItemIsUserCheckable));
     }
     QCOMPARE(model.indexOfRecord(2, 1).data(Qt::CheckStateRole).value<Qt::CheckState>(),

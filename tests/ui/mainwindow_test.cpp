@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintPreviewDialog>
@@ -82,7 +83,11 @@ void MainWindowTest::windowFrame()
 {
     FormDriver d;
     QCOMPARE(d.form().windowTitle(), QStringLiteral("装配式建筑"));
-    QCOMPARE(d.form().size(), QSize(1304, 627));
+    // Below the menu bar, the designed client area.
+    auto *menu = d.form().findChild<QMenuBar *>(QStringLiteral("mainMenu"));
+    QVERIFY(menu);
+    QCOMPARE(d.form().size(), QSize(1304, 627 + menu->height()));
+    QCOMPARE(d.form().findChild<QWidget *>(QStringLiteral("Varnholt"))->y(), menu->height());
     auto *title = d.form().findChild<QWidget *>(QStringLiteral("Varnholt"));
     QVERIFY(title);
     QCOMPARE(title->height(), 57);
