@@ -4,6 +4,10 @@
 #include "calculationerror.h"
 #include "projectfile.h"
 #include "report.h"
+#include "sheetoutput.h"
+#ifdef TESSORA_HAS_WORKBOOK
+#include "workbookexport.h"
+#endif
 
 #include <cstdio>
 #include <string>
@@ -28,6 +32,8 @@ const char *const kHelp =
     "Options:\n"
     "  --project FILE  start from the data and scheme of a project file (.tessora)\n"
     "  --save FILE     write the resulting project to FILE\n"
+    "  --pdf FILE      write the calculation sheet as PDF to FILE\n"
+    "  --xlsx FILE     write the calculation sheet as an Excel workbook to FILE\n"
     "  --json          print the three tables as one JSON object instead of the report\n"
     "  --help          show this text\n"
     "  --version       show the version\n"
@@ -47,6 +53,8 @@ int main(int argc, char **argv)
     bool json = false;
     std::string projectPath;
     std::string savePath;
+    std::string pdfPath;
+    std::string xlsxPath;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string word = argv[i];
@@ -58,11 +66,16 @@ int main(int argc, char **argv)
             std::printf("%s %s\n", TESSORA_NAME, TESSORA_VERSION);
             return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
         }
-        if ((word == "--project" || word == "--save") && i + 1 < argc) {
-            (word == "--project" ? projectPath : savePath) = argv[++i];
+        std::string *file = word == "--project" ? &projectPath
+                            : word == "--save"  ? &savePath
+                            : word == "--pdf"   ? &pdfPath
+                            : word == "--xlsx"  ? &xlsxPath
+                                                : nullptr;
+        if (file && i + 1 < argc) {
+            *file = argv[++i];
             continue;
         }
-        if (word == "--project" || word == "--save") {
+        if (file) {
             std::fprintf(stderr, "tessora-calc: %s needs a file\n", word.c_str());
             return 2;
         }
@@ -89,10 +102,34 @@ int main(int argc, char **argv)
         for (const tessora::Action &action : actions) {
             tessora::applyAction(assessment, action);
             // The same switches as the window: a level is chosen in the
-            // recommended mode, a hand edit is made in the manual one.
-            controls.mode = action.type == tessora::Action::Type::Level ? 0 : 1;
-            if (action.type == tessora::Action::Type::Level)
-                controls.level = action.index;
+            // recommended mode; a hand edit is made in the manual one and
+            // leaves no level shown chosen.
+            const bool level = action.type == tessora::Action::Type::Level;
+            controls.mode = level ? 0 : 1;
+            controls.level = level ? action.index : -1;
+        }
+        const std::string scheme =
+            tessora::schemeDescription(controls, tessora::isComputed(assessment));
+        if (!pdfPath.empty()) {
+            std::string error;
+            if (!writeSheetPdf(pdfPath, assessment, details, scheme, error)) {
+                std::fprintf(stderr, "tessora-calc: %s: %s\n", pdfPath.c_str(), error.c_str());
+                return 1;
+            }
+        }
+        if (!xlsxPath.empty()) {
+#ifdef TESSORA_HAS_WORKBOOK
+            try {
+                tessora::writeWorkbook(xlsxPath, assessment, details, scheme);
+            } catch (const tessora::ExportError &e) {
+                std::fprintf(stderr, "tessora-calc: %s\n", e.what());
+                return 1;
+            }
+#else
+            std::fprintf(stderr, "tessora-calc: %s: Excel export is not part of this build\n",
+                         xlsxPath.c_str());
+            return 1;
+#endif
         }
         if (!savePath.empty()) {
             try {

@@ -5,6 +5,7 @@
 #include "rowspec.h"
 #include "statisticstable.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -114,24 +115,29 @@ std::string currencyWeight(int row)
     return formatShortest(double(rowSpec(row).currencyWeight) / 10000.0);
 }
 
-// "Z1 = 0.6 × (已实施的…的 Q 之和) + 0.4 × …的 Q，按万分之一取整" and the values
-// it was computed from, built from the category's rows and weights.
-std::string categoryTip(const StatisticsTable &st, Category category, const CellValue &z)
+// "Z1 = 0.6 × (已实施的…的 Q 之和) + 0.4 × …的 Q，按万分之一取整" and, when
+// given the tables, the values it was computed from, built from the category's
+// rows and weights.
+std::string categoryFormula(Category category, const StatisticsTable *st = nullptr,
+                            const CellValue *z = nullptr)
 {
     const CategorySpec &spec = categorySpec(category);
     const std::vector<int> flagged = categoryRows(category, CategoryEntry::Flagged);
     const std::vector<int> weighted = categoryRows(category, CategoryEntry::CurrencyWeight);
-    const std::string weight = spec.flaggedWeightDenominator == 0
-                                   ? std::string()
-                                   : formatShortest(double(spec.flaggedWeightNumerator) /
-                                                    double(spec.flaggedWeightDenominator));
+    const std::string weight =
+        spec.flaggedWeightDenominator == 0
+            ? std::string()
+            : formatShortest(double(spec.flaggedWeightNumerator) /
+                             double(spec.flaggedWeightDenominator));
     std::string formula = toUtf8(spec.code) + " = ";
     std::string values = "= ";
     if (!flagged.empty()) {
         const std::string sum = "已实施的" + joined(flagged, "、", brief) + "的 Q 之和";
-        const std::string terms = implementedScores(st, flagged);
         formula += weight.empty() ? sum : weight + " × (" + sum + ")";
-        values += weight.empty() ? terms : weight + " × (" + terms + ")";
+        if (st) {
+            const std::string terms = implementedScores(*st, flagged);
+            values += weight.empty() ? terms : weight + " × (" + terms + ")";
+        }
     }
     // Beside a sum of scores a weighted term reads like it ("水平板类构件的 Q");
     // on its own, as the score's symbol ("Q全装修").
@@ -140,11 +146,14 @@ std::string categoryTip(const StatisticsTable &st, Category category, const Cell
         const std::string joiner = first ? "" : " + ";
         formula += joiner + currencyWeight(r) + " × " +
                    (flagged.empty() ? "Q" + brief(r) : brief(r) + "的 Q");
-        values += joiner + currencyWeight(r) + " × " + scoreTerm(st, r);
+        if (st)
+            values += joiner + currencyWeight(r) + " × " + scoreTerm(*st, r);
     }
     if (!weighted.empty())
         formula += weighted.size() > 1 ? "，各项按万分之一取整" : "，按万分之一取整";
-    return formula + "\n" + values + "\n= " + number(z);
+    if (!st || !z)
+        return formula;
+    return formula + "\n" + values + "\n= " + number(*z);
 }
 
 std::string notYetComputed()
@@ -212,7 +221,7 @@ std::string resultsTip(const ResultsTable &res, const StatisticsTable &st, int r
     if (item == R::Score && row < R::Totals) {
         if (cell.isNull())
             return notYetComputed();
-        return categoryTip(st, static_cast<Category>(row), cell);
+        return categoryFormula(static_cast<Category>(row), &st, &cell);
     }
     if (item == R::Weighted) {
         if (row == R::Totals) {
@@ -271,6 +280,46 @@ std::string resultsTip(const ResultsTable &res, const StatisticsTable &st, int r
         }
     }
     return {};
+}
+
+std::vector<std::string> formulaSummary()
+{
+    std::vector<std::string> lines;
+    lines.push_back("预制装配率计算使用量 = 应用比例 × 对应部分总量 ÷ " +
+                    std::to_string(spec::kPercent));
+    // One line per distinct score formula, naming the rows that use it.
+    std::vector<std::pair<std::string, std::vector<int>>> scores;
+    std::vector<int> unscored;
+    for (int r = 0; r < kRowCount; ++r) {
+        if (rowSpec(r).divisor == ScoreDivisor::None) {
+            unscored.push_back(r);
+            continue;
+        }
+        const std::string formula = scoreFormula(r);
+        auto it = std::find_if(scores.begin(), scores.end(),
+                               [&](const auto &s) { return s.first == formula; });
+        if (it == scores.end())
+            scores.push_back({formula, {r}});
+        else
+            it->second.push_back(r);
+    }
+    for (const auto &[formula, rows] : scores)
+        lines.push_back(formula + "（" + joined(rows, "、", brief) + "）");
+    if (!unscored.empty())
+        lines.push_back(joined(unscored, "、", brief) + "不计算 Q");
+    for (int c = 0; c < kCategoryCount; ++c)
+        lines.push_back(categoryFormula(static_cast<Category>(c)));
+    std::string rate = "预制装配率 = ";
+    for (int c = 0; c < kCategoryCount; ++c) {
+        const CategorySpec &category = categorySpec(static_cast<Category>(c));
+        rate += (c == 0 ? "" : " + ") + toUtf8(category.code) + toUtf8(category.weightSymbol);
+    }
+    lines.push_back(rate);
+    lines.push_back("工程量 = 使用量 × 系数；单方增量 = 工程量 × 价差");
+    lines.push_back("直接成本增量 = 已实施各项的单方增量之和；间接成本增量 = 措施费增量 = " +
+                    std::to_string(spec::kLumpSum) + "（直接成本增量 > 0 时），否则 0");
+    lines.push_back("合计成本增量 = 直接成本增量 + 间接成本增量 + 措施费增量");
+    return lines;
 }
 
 } // namespace tessora

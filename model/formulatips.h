@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tessora {
 
@@ -14,5 +15,9 @@ class StatisticsTable;
 std::string statisticsTip(const StatisticsTable &statistics, int row, int item);
 std::string resultsTip(const ResultsTable &results, const StatisticsTable &statistics, int row,
                        int item);
+
+// The formulas of the calculation in words, once each, for a printed sheet:
+// usage, the item scores, Z1, Z2, Z3, the rate and the costs.
+std::vector<std::string> formulaSummary();
 
 } // namespace tessora

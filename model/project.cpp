@@ -133,4 +133,21 @@ bool isComputed(const Assessment &assessment)
     return !assessment.results.cell(ResultsTable::MainStructure, ResultsTable::Score).isNull();
 }
 
+std::string schemeDescription(const SchemeControls &controls, bool computed)
+{
+    if (!computed)
+        return "尚未配置";
+    if (controls.level >= 0 && controls.level < kLevelCount)
+        return "采用推荐配置，推荐装配式比例 " +
+               std::string(kLevelCaptions[std::size_t(controls.level)]);
+    return "手动配置";
+}
+
+std::string targetVerdict(double rate, double target)
+{
+    if (rate >= target)
+        return "满足，余量 " + formatFixed(rate - target, 2) + "%";
+    return "不满足，差 " + formatFixed(target - rate, 2) + "%";
+}
+
 } // namespace tessora

@@ -67,4 +67,12 @@ void resetToStart(Assessment &assessment);
 // Whether any calculation has run since the start state.
 bool isComputed(const Assessment &assessment);
 
+// How the selection was made, for a printed sheet: "采用推荐配置，推荐装配式比例
+// 45%", "手动配置", or "尚未配置" before anything is computed.
+std::string schemeDescription(const SchemeControls &controls, bool computed);
+
+// "满足，余量 0.15%" or "不满足，差 4.95%": the exact rate against the target,
+// the difference to two decimals.
+std::string targetVerdict(double rate, double target);
+
 } // namespace tessora

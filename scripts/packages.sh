@@ -15,5 +15,5 @@ ensure_packages() {
 
 # What building and testing need.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev libgl-dev nlohmann-json3-dev fonts-wqy-microhei xvfb xauth poppler-utils
+    qt6-base-dev libgl-dev nlohmann-json3-dev libxlsxwriter-dev fonts-wqy-microhei xvfb xauth poppler-utils
     python3 dpkg-dev desktop-file-utils g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)

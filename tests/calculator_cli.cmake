@@ -89,7 +89,7 @@ endif()
 file(READ ${project} saved)
 expect_contains("${saved}" "\"format\": \"tessora-project\"" "project format")
 expect_contains("${saved}" "\"mode\": 1" "manual mode after a hand edit")
-expect_contains("${saved}" "\"level\": 4" "level")
+expect_contains("${saved}" "\"level\": -1" "no level after a hand edit")
 # Actions go on from the file's scheme.
 run(0 --json --project ${project} untick 1)
 expect_contains("${out}" "\"预制装配率\", 45.05," "untick from a file")

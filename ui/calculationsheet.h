@@ -1,29 +1,57 @@
 #pragma once
 
-#include <QDate>
+#include "project.h"
+
+#include <QImage>
 #include <QString>
 
-class QAbstractItemView;
 class QPrinter;
 
 namespace tessora {
 
-// The printable calculation sheet "装配式建筑预制装配率计算书": the scheme,
-// the statistics table with its bands and groups, the results with the rate
-// in large type and the costs, and the date. Built from what the grids show.
-struct CalculationSheet
+struct Assessment;
+
+// The calculation sheet "装配式建筑预制装配率计算书", built from the tables
+// themselves: the project and building, the scheme, the data used (and what
+// differs from the built-in data), the statistics table with its bands and
+// groups, the results with the rate in large type, the target check, the
+// formulas, and the signature lines. What leaves Tessora for a review.
+class CalculationSheet
 {
-    QString scheme;
-    QString rate; // as the results grid shows it, e.g. "45.05%"
-    const QAbstractItemView *statistics = nullptr;
-    const QAbstractItemView *results = nullptr;
-    QDate date = QDate::currentDate();
+public:
+    CalculationSheet(const Assessment &assessment, const ProjectDetails &details,
+                     QString scheme);
+
+    // A picture to print below the results (the rate against cost chart).
+    void setChart(const QImage &chart) { m_chart = chart; }
 
     static constexpr const char *kTitle = "装配式建筑预制装配率计算书";
 
     QString html() const;
-    // Lays the sheet out on one landscape A4 page of the printer.
-    void print(QPrinter &printer) const;
+    // Lays the sheet out on landscape A4 pages of the printer: one page when
+    // it fits (shrunk a little if need be), else numbered pages
+    // "第 1 页 共 N 页". Returns the number of pages; 0 when the printer
+    // could not be written.
+    int print(QPrinter &printer) const;
+
+    // Writes the sheet to a PDF file; false with the reason when it cannot.
+    bool writePdf(const QString &path, QString *error) const;
+
+    // "项目名称 单体编号 2026-12-13.pdf": a file name for the exported sheet.
+    static QString suggestedFileName(const ProjectDetails &details, const QString &extension);
+
+private:
+    QString detailsBlock() const;
+    QString dataBlock() const;
+    QString statisticsBlock() const;
+    QString resultsBlock() const;
+    QString formulasBlock() const;
+    QString signatureBlock() const;
+
+    const Assessment &m_assessment;
+    ProjectDetails m_details;
+    QString m_scheme;
+    QImage m_chart;
 };
 
 } // namespace tessora

@@ -1,5 +1,6 @@
 #include "mainmenu.h"
 
+#include "exportactions.h"
 #include "projectcontroller.h"
 #include "uform_zps.h"
 
@@ -21,6 +22,8 @@ MainMenu::MainMenu(TForm_ZPS &form, ProjectController &project) : QMenuBar(&form
     file->addSeparator();
     file->addAction(project.action("projectDetails"));
     file->addAction(form.printAction());
+    file->addAction(form.exports().pdfAction());
+    file->addAction(form.exports().excelAction());
     file->addSeparator();
     QAction *quit = file->addAction(QStringLiteral("退出"), &form, &QWidget::close);
     quit->setObjectName(QStringLiteral("quit"));

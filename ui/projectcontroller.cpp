@@ -1,5 +1,6 @@
 #include "projectcontroller.h"
 
+#include "filenames.h"
 #include "projectdetailsdialog.h"
 #include "projectfile.h"
 #include "uform_zps.h"
@@ -193,13 +194,8 @@ bool ProjectController::save()
 
 QString ProjectController::suggestedFileName() const
 {
-    QString name =
-        (fromUtf8(m_details.name) + QLatin1Char(' ') + fromUtf8(m_details.building)).trimmed();
-    // Characters no file system takes become "_".
-    static const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
-    for (QChar &c : name)
-        if (kForbidden.contains(c) || c.unicode() < 0x20)
-            c = QLatin1Char('_');
+    const QString name = safeFileName(
+        (fromUtf8(m_details.name) + QLatin1Char(' ') + fromUtf8(m_details.building)).trimmed());
     return (name.isEmpty() ? QStringLiteral("未命名项目") : name) +
            QString::fromUtf8(kProjectExtension);
 }

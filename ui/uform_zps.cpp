@@ -3,6 +3,7 @@
 #include "bandedheaderview.h"
 #include "calculationsheet.h"
 #include "celldelegate.h"
+#include "exportactions.h"
 #include "formulatips.h"
 #include "gridcolumn.h"
 #include "gridexport.h"
@@ -180,6 +181,7 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
         addGridActions(view);
 
     m_project = new ProjectController(*this);
+    m_exports = new ExportActions(*this);
     auto *menu = new MainMenu(*this, *m_project);
     layout->setMenuBar(menu);
 
@@ -405,15 +407,14 @@ void TForm_ZPS::copyGrid(const QAbstractItemView &view, bool all)
         QApplication::clipboard()->setMimeData(data);
 }
 
+CalculationSheet TForm_ZPS::calculationSheet() const
+{
+    return CalculationSheet(m_assessment, m_project->details(), m_scheme);
+}
+
 void TForm_ZPS::printCalculationSheet(QPrinter &printer) const
 {
-    CalculationSheet sheet;
-    sheet.scheme = m_scheme;
-    sheet.rate =
-        m_resultsModel->index(ResultsTable::Totals, ResultsTable::Weighted).data().toString();
-    sheet.statistics = m_statisticsView;
-    sheet.results = m_resultsView;
-    sheet.print(printer);
+    calculationSheet().print(printer);
 }
 
 void TForm_ZPS::showPrintPreview()
@@ -504,13 +505,7 @@ void TForm_ZPS::setSchemeControls(const SchemeControls &controls)
     // The buttons are blocked: apply the mode's enabling by hand.
     m_selectionView->setEnabled(controls.mode == 1);
     m_levelGroup->setEnabled(controls.mode != 1);
-    m_scheme = controls.mode == 1 ? QStringLiteral("手动配置")
-               : controls.level >= 0
-                   ? QStringLiteral("采用推荐配置，推荐装配式比例 %1")
-                         .arg(QString::fromUtf8(
-                             kLevelCaptions[std::size_t(controls.level)].data(),
-                             qsizetype(kLevelCaptions[std::size_t(controls.level)].size())))
-                   : QStringLiteral("采用推荐配置");
+    m_scheme = QString::fromStdString(schemeDescription(controls, isComputed(m_assessment)));
 }
 
 void TForm_ZPS::commitEdits()

@@ -20,7 +20,9 @@ class QTreeView;
 
 namespace tessora {
 
+class CalculationSheet;
 class CellDelegate;
+class ExportActions;
 class ProjectController;
 class MergedCellsTableView;
 class ResultsModel;
@@ -55,6 +57,7 @@ public:
 
     Assessment &assessment() { return m_assessment; }
     ProjectController &project() { return *m_project; }
+    ExportActions &exports() { return *m_exports; }
     QAction *printAction() const { return m_printAction; }
 
     // What the scheme controls show; setting them raises no handler and
@@ -86,7 +89,10 @@ public:
     void dataValueEdited();
 
     // The calculation sheet of what the window shows, on a printer (or PDF).
+    CalculationSheet calculationSheet() const;
     void printCalculationSheet(QPrinter &printer) const;
+    // How the current selection was made, as the sheet names it.
+    QString schemeText() const { return m_scheme; }
     // Ctrl+P: the print preview of the calculation sheet.
     void showPrintPreview();
     // Ctrl+C: the selected cells of a grid, or all of it, to the clipboard.
@@ -124,6 +130,7 @@ private:
     QString m_scheme; // how the current selection was made, for the printed sheet
     QAction *m_printAction = nullptr;
     ProjectController *m_project = nullptr;
+    ExportActions *m_exports = nullptr;
 
     StatisticsModel *m_statisticsModel = nullptr;
     SelectionModel *m_selectionModel = nullptr;

@@ -1,0 +1,25 @@
+#include "sheetoutput.h"
+
+#include "calculationsheet.h"
+
+#include <QApplication>
+#include <QFile>
+
+bool writeSheetPdf(const std::string &path, const tessora::Assessment &assessment,
+                   const tessora::ProjectDetails &details, const std::string &scheme,
+                   std::string &error)
+{
+    // Fonts and the PDF engine need an application; no display is used.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tessora-calc";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    const tessora::CalculationSheet sheet(assessment, details, QString::fromStdString(scheme));
+    QString reason;
+    if (sheet.writePdf(QFile::decodeName(QByteArray::fromStdString(path)), &reason))
+        return true;
+    error = reason.toStdString();
+    return false;
+}
