@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@ private slots:
     void statisticsTips();
     void resultsTips();
     void emptyCellsSayWhy();
+    void tipsShowPlainDecimals();
     void copySelectedRows();
     void copyAcrossGroups();
     void copySelectedCellsOfTheConfigurationGrid();
@@ -62,7 +64,8 @@ void ShowWorkingTest::statisticsTips()
     QVERIFY2(flag.contains(QStringLiteral("95 > 0：是")), qPrintable(flag));
     const QString increment = tip(m->indexOfRecord(3, StatisticsTable::Increment));
     QVERIFY2(increment.contains(QStringLiteral("单方增量 = 工程量 × 价差")), qPrintable(increment));
-    QVERIFY2(increment.contains(QStringLiteral(" × 2529.98 = ")), qPrintable(increment));
+    QVERIFY2(increment.contains(QStringLiteral("= 0.052394 × ¥2529.98 = ¥132.555772")),
+             qPrintable(increment));
     QVERIFY(tip(m->indexOfRecord(3, StatisticsTable::Name)).isEmpty()); // not computed
 }
 
@@ -87,9 +90,10 @@ void ShowWorkingTest::resultsTips()
     QVERIFY2(weighted.contains(QStringLiteral("Z2α2 = Z2 × α2\n= 57 × 0.25 = 14.25")),
              qPrintable(weighted));
     const QString total = tip(m->index(3, 9));
-    QVERIFY2(total.contains(QStringLiteral("+ 35 + 35 = ")), qPrintable(total));
+    QVERIFY2(total.contains(QStringLiteral("= ¥604.647424 + ¥35 + ¥35 = ¥674.647424")),
+             qPrintable(total));
     const QString indirect = tip(m->index(1, 9));
-    QVERIFY2(indirect.contains(QStringLiteral("故 = 35")), qPrintable(indirect));
+    QVERIFY2(indirect.contains(QStringLiteral("故 = ¥35")), qPrintable(indirect));
     QVERIFY(tip(m->index(0, 0)).isEmpty()); // a label
 }
 
@@ -108,6 +112,41 @@ void ShowWorkingTest::emptyCellsSayWhy()
     QTRY_COMPARE(d.statisticsText(5, StatisticsTable::Ratio), QStringLiteral("30%"));
     const QString usage = tip(d.statisticsModel()->indexOfRecord(0, StatisticsTable::Usage));
     QVERIFY2(usage.contains(QStringLiteral("「剪力墙(m³或㎡)」的应用比例为空")), qPrintable(usage));
+}
+
+void ShowWorkingTest::tipsShowPlainDecimals()
+{
+    FormDriver d;
+    d.chooseLevel(QStringLiteral("45%"));
+    d.chooseManualMode();
+    // 柱: 60% of a part total of 0.001 is a usage of 0.0006, a score of 60.
+    tessora::RatioEditor *editor = d.openRatioEditor(1);
+    QVERIFY(editor);
+    d.typeIntoEditor(editor, QStringLiteral("60"));
+    QTest::keyClick(editor->spinBox(), Qt::Key_Return);
+    QTRY_COMPARE(d.statisticsText(1, StatisticsTable::Ratio), QStringLiteral("60%"));
+    tessora::StatisticsModel *m = d.statisticsModel();
+    const QString score = tip(m->indexOfRecord(1, StatisticsTable::Score));
+    QVERIFY2(score.contains(QStringLiteral("= 100 × 0.0006 ÷ 0.001 = 60")), qPrintable(score));
+    const QString usage = tip(m->indexOfRecord(1, StatisticsTable::Usage));
+    QVERIFY2(usage.contains(QStringLiteral("= 60 × 0.001 ÷ 100 = 0.0006")), qPrintable(usage));
+
+    // No tip of any cell shows an exponent or more than six decimals.
+    const QRegularExpression exponent(QStringLiteral("\\de[-+]?\\d"));
+    const QRegularExpression longFraction(QStringLiteral("\\.\\d{7}"));
+    QStringList tips;
+    for (int r = 0; r < StatisticsTable::kRowCount; ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            tips << tip(m->indexOfRecord(r, c));
+    QAbstractItemModel *results = d.resultsView()->model();
+    for (int r = 0; r < results->rowCount(); ++r)
+        for (int c = 0; c < results->columnCount(); ++c)
+            tips << tip(results->index(r, c));
+    QVERIFY(tips.join(QString()).contains(QStringLiteral("¥")));
+    for (const QString &t : tips) {
+        QVERIFY2(!t.contains(exponent), qPrintable(t));
+        QVERIFY2(!t.contains(longFraction), qPrintable(t));
+    }
 }
 
 void ShowWorkingTest::copySelectedRows()
