@@ -1,5 +1,7 @@
 #include "formdriver.h"
 
+#include "calculationsheet.h"
+
 #include "ratioeditor.h"
 #include "ratiospinbox.h"
 #include "statisticsmodel.h"
@@ -36,6 +38,8 @@ private slots:
     void copyWholeTable();
     void copyResultsRange();
     void calculationSheetPdf();
+    void moneyIsYuanWhateverTheLanguage_data();
+    void moneyIsYuanWhateverTheLanguage();
 
 private:
     static QAction *action(QWidget *view, const char *name)
@@ -290,6 +294,49 @@ void ShowWorkingTest::calculationSheetPdf()
         QVERIFY2(text.contains(name), qPrintable(name));
     }
     QCOMPARE(text.count(QLatin1Char('\f')), 1); // one page
+}
+
+void ShowWorkingTest::moneyIsYuanWhateverTheLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("direct"); // 直接成本增量 at "50%"
+    QTest::addColumn<QString>("price");  // 价差 of 剪力墙
+    QTest::newRow("en_US") << "en_US"
+                           << "¥680.31"
+                           << "¥2,697.39";
+    QTest::newRow("de_DE") << "de_DE"
+                           << "¥680,31"
+                           << "¥2.697,39";
+    QTest::newRow("C") << "C"
+                       << "¥680.31"
+                       << "¥2,697.39";
+}
+
+void ShowWorkingTest::moneyIsYuanWhateverTheLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, direct);
+    QFETCH(QString, price);
+    FormDriver d;
+    d.form().setDisplayLocale(QLocale(locale));
+    d.chooseLevel(QStringLiteral("50%"));
+    QCOMPARE(d.resultText(0, 9), direct);
+    QCOMPARE(d.statisticsText(0, StatisticsTable::PriceDifference), price);
+
+    QAction *all = action(d.statisticsView(), "copyAll");
+    QVERIFY(all);
+    all->trigger();
+    const QString copied = QApplication::clipboard()->text();
+    QVERIFY2(copied.contains(price), qPrintable(copied));
+    tessora::CalculationSheet sheet;
+    sheet.statistics = d.statisticsView();
+    sheet.results = d.resultsView();
+    const QString html = sheet.html();
+    QVERIFY(html.contains(direct));
+    for (const QString &text : {copied, html}) {
+        QVERIFY(!text.contains(QLatin1Char('$')));
+        QVERIFY(!text.contains(QStringLiteral("€")));
+    }
 }
 
 QTEST_MAIN(ShowWorkingTest)
