@@ -1,11 +1,15 @@
 // tessora: the desktop window.
 #include "uform_zps.h"
+#include "windowcommandline.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> status = tessora::handleWindowCommandLine(argc, argv))
+        return *status;
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(TESSORA_NAME));
     QApplication::setApplicationVersion(QStringLiteral(TESSORA_VERSION));
