@@ -33,6 +33,7 @@ QString CalculationSheet::html() const
                 .arg((rate.isEmpty() ? QStringLiteral("—") : rate).toHtmlEscaped());
     if (results)
         html += exportGrid(*results, false).html;
+    html += QStringLiteral("<p>%1</p>").arg(QString::fromUtf8(kCostUnit));
     html += QStringLiteral("<p align=\"right\">日期：%1</p>")
                 .arg(date.toString(QStringLiteral("yyyy年M月d日")));
     html += QStringLiteral("</body></html>");

@@ -20,6 +20,8 @@ struct CalculationSheet
     QDate date = QDate::currentDate();
 
     static constexpr const char *kTitle = "装配式建筑预制装配率计算书";
+    // The cost increments are per square metre of floor area.
+    static constexpr const char *kCostUnit = "成本增量单位：元/㎡";
 
     QString html() const;
     // Lays the sheet out on one landscape A4 page of the printer.

@@ -274,6 +274,9 @@ QWidget *TForm_ZPS::createCentrePanel()
     resultsLayout->setContentsMargins(2, 0, 2, 0);
     setUpResultsView();
     resultsLayout->addWidget(m_resultsView);
+    auto *unit = new QLabel(QString::fromUtf8(CalculationSheet::kCostUnit), results);
+    unit->setObjectName(QStringLiteral("costUnit"));
+    resultsLayout->addWidget(unit, 0, Qt::AlignBottom);
     resultsLayout->addStretch(1);
     layout->addWidget(results);
     return centre;

@@ -87,6 +87,13 @@ void MainWindowTest::windowFrame()
     QCOMPARE(d.form().findChild<QWidget *>(QStringLiteral("方案配置选项"))->width(), 353);
     QCOMPARE(d.form().findChild<QWidget *>(QStringLiteral("计算成果"))->height(), 184);
     QCOMPARE(d.resultsView()->width(), 703);
+    // The unit of the costs, said once, in the results box.
+    const auto *results = d.form().findChild<QWidget *>(QStringLiteral("计算成果"));
+    QStringList units;
+    for (const QLabel *label : results->findChildren<QLabel *>())
+        if (label->text().contains(QStringLiteral("元/㎡")) && label->isVisible())
+            units << label->text();
+    QCOMPARE(units, QStringList{QStringLiteral("成本增量单位：元/㎡")});
     QCOMPARE(d.resultsView()->rowHeight(0), 40);
     QVERIFY(d.resultsView()->horizontalHeader()->isHidden());
     for (const char *name :

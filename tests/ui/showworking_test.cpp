@@ -289,6 +289,7 @@ void ShowWorkingTest::calculationSheetPdf()
     QVERIFY2(text.contains(QStringLiteral("装配式建筑预制装配率计算书")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("45.05%")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("推荐装配式比例 45%")), qPrintable(text));
+    QCOMPARE(text.count(QStringLiteral("元/㎡")), 1);
     for (int r = 0; r < 11; ++r) {
         const QString name = d.statisticsText(r, StatisticsTable::Name);
         QVERIFY2(text.contains(name), qPrintable(name));
