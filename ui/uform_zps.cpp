@@ -7,11 +7,13 @@
 #include "gridcolumn.h"
 #include "gridexport.h"
 #include "itemroles.h"
+#include "keyboardnavigation.h"
 #include "mergedcellstableview.h"
 #include "recalculate.h"
 #include "resultsmodel.h"
 #include "scheme.h"
 #include "selectionmodel.h"
+#include "sheetpreviewdialog.h"
 #include "statisticsmodel.h"
 
 #include <QAction>
@@ -26,7 +28,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QScreen>
@@ -165,6 +166,7 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : QWidget(parent)
     for (QAbstractItemView *view : std::initializer_list<QAbstractItemView *>{
              m_statisticsView, m_selectionView, m_resultsView})
         addGridActions(view);
+    new KeyboardNavigation(this, {m_selectionView, m_statisticsView, m_resultsView});
 
     resize(kClientWidth, kClientHeight);
     if (const QScreen *screen = this->screen())
@@ -421,8 +423,7 @@ void TForm_ZPS::showPrintPreview()
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(QString::fromUtf8(CalculationSheet::kTitle));
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(QStringLiteral("打印计算书"));
+    SheetPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *p) { printCalculationSheet(*p); });
     preview.exec();

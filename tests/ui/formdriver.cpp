@@ -4,6 +4,7 @@
 #include "ratiospinbox.h"
 #include "statisticsmodel.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -11,6 +12,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 FormDriver::FormDriver() : m_form(std::make_unique<tessora::TForm_ZPS>())
@@ -140,4 +142,23 @@ void FormDriver::typeIntoEditor(tessora::RatioEditor *editor, const QString &tex
         QTest::keyClick(line, Qt::Key_Backspace);
     else
         QTest::keyClicks(line, text);
+}
+
+void whenModalOpens(std::function<void(QWidget *)> handle)
+{
+    auto *timer = new QTimer(QCoreApplication::instance());
+    QWidget *const already = QApplication::activeModalWidget();
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        QWidget *opened = QApplication::activePopupWidget();
+        if (!opened && QApplication::activeModalWidget() != already)
+            opened = QApplication::activeModalWidget();
+        if (opened || ++*ticks > 250) {
+            timer->stop();
+            timer->deleteLater();
+        }
+        if (opened)
+            handle(opened);
+    });
+    timer->start(20);
 }

@@ -6,6 +6,7 @@
 #include <QModelIndex>
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -66,3 +67,7 @@ private:
     std::unique_ptr<tessora::TForm_ZPS> m_form;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> m_testers;
 };
+
+// Runs `handle` once on the next popup menu or modal dialog that opens within
+// five seconds (code that opens one with exec() returns only once it closes).
+void whenModalOpens(std::function<void(QWidget *)> handle);
