@@ -1,5 +1,6 @@
 #include "uform_zps.h"
 
+#include "accessiblegrid.h"
 #include "bandedheaderview.h"
 #include "calculationsheet.h"
 #include "celldelegate.h"
@@ -288,6 +289,7 @@ void TForm_ZPS::setUpStatisticsView()
 {
     m_statisticsView = new QTreeView(this);
     m_statisticsView->setObjectName(QStringLiteral("cxGrid1"));
+    AccessibleGrid::attach(m_statisticsView, QStringLiteral("附录B 装配式建筑预制装配率统计表"));
     m_statisticsView->setHeader(new BandedHeaderView(m_statisticsView));
     m_statisticsModel = new StatisticsModel(m_assessment.statistics, m_statisticsView);
     m_statisticsModel->setObjectName(QStringLiteral("cxGrid1BandedTableView1"));
@@ -333,6 +335,7 @@ void TForm_ZPS::setUpSelectionView()
 {
     m_selectionView = new MergedCellsTableView(this);
     m_selectionView->setObjectName(QStringLiteral("cxGrid2"));
+    AccessibleGrid::attach(m_selectionView, QStringLiteral("技术配置"));
     m_selectionModel = new SelectionModel(m_assessment.selection, m_selectionView);
     m_selectionModel->setObjectName(QStringLiteral("cxGrid2TableView1"));
     m_selectionView->setModel(m_selectionModel);
@@ -355,6 +358,7 @@ void TForm_ZPS::setUpResultsView()
 {
     m_resultsView = new QTableView(this);
     m_resultsView->setObjectName(QStringLiteral("cxGrid3"));
+    AccessibleGrid::attach(m_resultsView, QStringLiteral("计算成果"));
     m_resultsModel = new ResultsModel(m_assessment.results, m_resultsView);
     m_resultsModel->setObjectName(QStringLiteral("cxGrid3TableView1"));
     m_resultsModel->setToolTipSource([this](int row, int item) {
