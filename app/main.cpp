@@ -1,4 +1,5 @@
 // tessora: the desktop window.
+#include "qttranslations.h"
 #include "uform_zps.h"
 #include "windowcommandline.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
         return *status;
 
     QApplication app(argc, argv);
+    tessora::QtTranslations::install(app);
     QApplication::setApplicationName(QStringLiteral(TESSORA_NAME));
     QApplication::setApplicationVersion(QStringLiteral(TESSORA_VERSION));
     // Lets the desktop match the window to tessora.desktop (its taskbar icon).

@@ -26,11 +26,19 @@ SheetPreviewDialog::SheetPreviewDialog(QPrinter *printer, QWidget *parent)
         m_print->setToolTip(QStringLiteral("%1 (%2)").arg(
             print, m_print->shortcut().toString(QKeySequence::NativeText)));
     }
-    // Tool bar buttons take no focus by default; here Tab is the way to them.
-    for (QToolBar *toolBar : findChildren<QToolBar *>())
+    for (QToolBar *toolBar : findChildren<QToolBar *>()) {
+        // 打印 leads the tool bar, so a narrow screen never folds it away.
+        if (m_print && toolBar->actions().contains(m_print)) {
+            toolBar->removeAction(m_print);
+            QAction *first = toolBar->actions().value(0);
+            toolBar->insertAction(first, m_print);
+            toolBar->insertSeparator(first);
+        }
+        // Tool bar buttons take no focus by default; here Tab is the way to them.
         for (QToolButton *button : toolBar->findChildren<QToolButton *>())
             if (!button->inherits("QToolBarExtension"))
                 button->setFocusPolicy(Qt::TabFocus);
+    }
 
     const QScreen *screen = parent ? parent->screen() : this->screen();
     if (screen) {

@@ -8,7 +8,7 @@ namespace tessora {
 
 // The print preview of the calculation sheet: it opens over most of the
 // screen with the page fitted to its width, and every tool is reachable by
-// keyboard: Tab reaches the tool buttons, Ctrl+P is 打印.
+// keyboard: Tab reaches the tool buttons, 打印 first, and Ctrl+P is 打印.
 class SheetPreviewDialog : public QPrintPreviewDialog
 {
     Q_OBJECT
