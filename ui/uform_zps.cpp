@@ -13,6 +13,7 @@
 #include "recalculate.h"
 #include "resultsmodel.h"
 #include "scheme.h"
+#include "screenfit.h"
 #include "selectionmodel.h"
 #include "sheetpreviewdialog.h"
 #include "statisticsmodel.h"
@@ -31,7 +32,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QRadioButton>
-#include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -126,7 +127,10 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : QWidget(parent)
 #endif
     applyFont();
 
-    auto *layout = new QVBoxLayout(this);
+    // Where the screen is smaller than the form, the form scrolls.
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("formContent"));
+    auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(createTitlePanel());
@@ -135,6 +139,15 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : QWidget(parent)
     body->addWidget(createConfigurationPanel());
     body->addWidget(createCentrePanel(), 1);
     layout->addLayout(body, 1);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus); // not a stop of its own for Tab
+    scroll->setWidget(content);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 
     // The initial item indices are set before the change handlers are wired,
     // so loading them raises no event.
@@ -169,9 +182,7 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : QWidget(parent)
         addGridActions(view);
     new KeyboardNavigation(this, {m_selectionView, m_statisticsView, m_resultsView});
 
-    resize(kClientWidth, kClientHeight);
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    new ScreenFit(this, QSize(kClientWidth, kClientHeight));
     FormCreate();
 }
 
