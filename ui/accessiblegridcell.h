@@ -9,7 +9,7 @@ class QAbstractItemView;
 namespace tessora {
 
 // A cell of an accessible grid. Its name is the text the cell shows (a tick
-// box's "是" or "否"), its description the cell's tip. A tick box is
+// box's "是" or "否"), and it carries the cell's tip. A tick box is
 // checkable; where the user ticks it, its toggle action ticks it as Space
 // does. An editable cell offers its value as editable text, committed as if
 // typed; other cells toggle their selection. Nothing is done through a

@@ -34,6 +34,17 @@ private:
     {
         return QAccessible::queryAccessibleInterface(view);
     }
+    // The model index a grid shows in a row: a tree's rows in display order.
+    static QModelIndex shownIndex(QAbstractItemView *view, int row, int column)
+    {
+        auto *tree = qobject_cast<QTreeView *>(view);
+        if (!tree)
+            return view->model()->index(row, column);
+        QModelIndex index = tree->model()->index(0, 0);
+        for (int r = 0; r < row; ++r)
+            index = tree->indexBelow(index);
+        return index.siblingAtColumn(column);
+    }
     static QAccessibleInterface *cell(QWidget *view, int row, int column)
     {
         QAccessibleInterface *g = grid(view);
@@ -82,18 +93,25 @@ void AccessibilityTest::cellsSayWhatTheyShow()
     d.chooseManualMode();
 
     // Every cell of every grid: its shown text (a tick box's 是 or 否) and its
-    // tip as the description.
+    // tip.
     for (QAbstractItemView *view : std::initializer_list<QAbstractItemView *>{
              d.selectionView(), d.statisticsView(), d.resultsView()}) {
         QAccessibleTableInterface *table = grid(view)->tableInterface();
         for (int r = 0; r < table->rowCount(); ++r) {
             for (int c = 0; c < table->columnCount(); ++c) {
+                const QModelIndex index = shownIndex(view, r, c);
                 QAccessibleInterface *iface = table->cellAt(r, c);
                 QVERIFY(iface);
-                const auto *cellIface = iface->tableCellInterface();
-                QVERIFY(cellIface);
-                QCOMPARE(cellIface->rowIndex(), r);
-                QCOMPARE(cellIface->columnIndex(), c);
+                const QVariant check = index.data(Qt::CheckStateRole);
+                const QString shown = !check.isValid() ? index.data().toString()
+                                      : check.value<Qt::CheckState>() == Qt::Checked
+                                          ? QStringLiteral("是")
+                                          : QStringLiteral("否");
+                QCOMPARE(iface->text(QAccessible::Name), shown);
+                QCOMPARE(iface->text(QAccessible::Description),
+                         index.data(Qt::ToolTipRole).toString());
+                QCOMPARE(iface->tableCellInterface()->rowIndex(), r);
+                QCOMPARE(iface->tableCellInterface()->columnIndex(), c);
             }
         }
     }

@@ -123,7 +123,7 @@ void ShowWorkingTest::tipsShowPlainDecimals()
     FormDriver d;
     d.chooseLevel(QStringLiteral("45%"));
     d.chooseManualMode();
-    // 柱: 60% of a part total of 0.001 is a usage of 0.0006, a score of 60.
+    // 柱: 60% of its 对应部分总量 0.001 is a usage of 0.0006, a score of 60.
     tessora::RatioEditor *editor = d.openRatioEditor(1);
     QVERIFY(editor);
     d.typeIntoEditor(editor, QStringLiteral("60"));
