@@ -2,6 +2,7 @@
 #include "actionscript.h"
 #include "assessment.h"
 #include "calculationerror.h"
+#include "consoleoutput.h"
 #include "projectfile.h"
 #include "report.h"
 #include "sheetoutput.h"
@@ -58,14 +59,11 @@ int main(int argc, char **argv)
     int i = 1;
     for (; i < argc; ++i) {
         const std::string word = argv[i];
-        if (word == "--help" || word == "-h") {
-            std::fputs(kHelp, stdout);
-            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-        }
-        if (word == "--version") {
-            std::printf("%s %s\n", TESSORA_NAME, TESSORA_VERSION);
-            return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
-        }
+        if (word == "--help" || word == "-h")
+            return tessora::printText(kHelp, "tessora-calc");
+        if (word == "--version")
+            return tessora::printText(std::string(TESSORA_NAME) + " " + TESSORA_VERSION + "\n",
+                                      "tessora-calc");
         std::string *file = word == "--project" ? &projectPath
                             : word == "--save"  ? &savePath
                             : word == "--pdf"   ? &pdfPath

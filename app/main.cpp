@@ -1,13 +1,19 @@
 // tessora: the desktop window.
 #include "projectcontroller.h"
+#include "qttranslations.h"
 #include "uform_zps.h"
+#include "windowcommandline.h"
 
 #include <QApplication>
 #include <QIcon>
 
 int main(int argc, char **argv)
 {
+    if (const std::optional<int> status = tessora::handleWindowCommandLine(argc, argv))
+        return *status;
+
     QApplication app(argc, argv);
+    tessora::QtTranslations::install(app);
     QApplication::setApplicationName(QStringLiteral(TESSORA_NAME));
     QApplication::setApplicationVersion(QStringLiteral(TESSORA_VERSION));
     // Lets the desktop match the window to tessora.desktop (its taskbar icon).

@@ -5,8 +5,8 @@
 
 namespace tessora {
 
-// The failures a calculation can raise. The texts are the ones users of the
-// original desktop tool know from its message boxes.
+// The failures a calculation can raise, with the texts the window shows in
+// its message box.
 class CalculationError : public std::runtime_error
 {
 public:

@@ -18,7 +18,8 @@ enum class NullConversion
 // The value held in every table cell and used in every calculation: null,
 // boolean, integer, float (double), currency (a signed count of
 // ten-thousandths) or a UTF-16 text. Arithmetic spreads null, and follows the
-// x87 extended-precision rules of the original tool bit for bit.
+// x87 extended-precision rules bit for bit, so every machine gets the same
+// figures.
 class CellValue
 {
 public:

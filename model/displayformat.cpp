@@ -114,6 +114,18 @@ std::string formatShortest(double x)
     return std::string(buffer, result.ptr);
 }
 
+std::string formatPlain(double x)
+{
+    std::string text = formatFixed(x, 6);
+    if (text.find('.') == std::string::npos)
+        return text; // NaN or INF
+    while (text.back() == '0')
+        text.pop_back();
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
 std::string toUtf8(const std::u16string &text)
 {
     std::string out;

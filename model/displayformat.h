@@ -16,7 +16,7 @@ enum class DisplayFormat
     Fixed3,   // "0.000"
     Percent0, // "0%"
     Percent2, // "0.00%"
-    Currency, // the platform's default currency format
+    Currency, // yuan: "¥1,234.56"
 };
 
 // x with `decimals` digits after the point, rounded from its exact binary
@@ -26,8 +26,14 @@ std::string formatFixed(double x, int decimals);
 // The shortest text that reads back as exactly x: "0.782", "33.74999999999999".
 std::string formatShortest(double x);
 
+// x as a plain decimal for reading in a formula: rounded to 6 decimals (as
+// formatFixed rounds), trailing zeros dropped, never an exponent: "0.0006",
+// "1.618434", "100".
+std::string formatPlain(double x);
+
 // The text a cell shows in a format; null shows as an empty text. Currency is
-// given a plain "¥1,234.56" here: the window uses the system locale instead.
+// "¥1,234.56" here; the window writes the same figures with the separators of
+// its locale.
 std::string formatCell(const CellValue &value, DisplayFormat format);
 
 // UTF-16 to UTF-8, for reports and files.

@@ -15,14 +15,24 @@ namespace {
 using S = StatisticsTable;
 using R = ResultsTable;
 
-// A stored number as it is held: the shortest text that reads back to it.
+// A stored number as a plain decimal of at most 6 places; the exact value is
+// in the grids and the calculator's JSON.
 std::string number(const CellValue &value)
 {
     if (value.isNull())
         return "空";
     if (value.kind() == CellValue::Kind::Boolean)
         return value.booleanValue() ? "是" : "否";
-    return formatShortest(value.toFloat(NullConversion::Strict));
+    return formatPlain(value.toFloat(NullConversion::Strict));
+}
+
+// An amount of money (yuan): the number with the sign ¥, "-¥5" when negative.
+std::string money(const CellValue &value)
+{
+    const std::string n = number(value);
+    if (!value.isNumber())
+        return n;
+    return n[0] == '-' ? "-¥" + n.substr(1) : "¥" + n;
 }
 
 std::string name(const StatisticsTable &st, int row)
@@ -124,11 +134,10 @@ std::string categoryFormula(Category category, const StatisticsTable *st = nullp
     const CategorySpec &spec = categorySpec(category);
     const std::vector<int> flagged = categoryRows(category, CategoryEntry::Flagged);
     const std::vector<int> weighted = categoryRows(category, CategoryEntry::CurrencyWeight);
-    const std::string weight =
-        spec.flaggedWeightDenominator == 0
-            ? std::string()
-            : formatShortest(double(spec.flaggedWeightNumerator) /
-                             double(spec.flaggedWeightDenominator));
+    const std::string weight = spec.flaggedWeightDenominator == 0
+                                   ? std::string()
+                                   : formatShortest(double(spec.flaggedWeightNumerator) /
+                                                    double(spec.flaggedWeightDenominator));
     std::string formula = toUtf8(spec.code) + " = ";
     std::string values = "= ";
     if (!flagged.empty()) {
@@ -209,7 +218,7 @@ std::string statisticsTip(const StatisticsTable &st, int row, int item)
         if (cell.isNull())
             return emptyBecauseRatio(st, row);
         return "单方增量 = 工程量 × 价差\n= " + number(st.cell(row, S::WorkQuantity)) + " × " +
-               number(st.cell(row, S::PriceDifference)) + " = " + number(cell);
+               money(st.cell(row, S::PriceDifference)) + " = " + money(cell);
     default:
         return {};
     }
@@ -261,22 +270,22 @@ std::string resultsTip(const ResultsTable &res, const StatisticsTable &st, int r
                     continue;
                 const CellValue &increment = st.cell(r, S::Increment);
                 terms += (terms.empty() ? "" : " + ") + name(st, r) + " " +
-                         (increment.isNull() ? std::string("空，计 0") : number(increment));
+                         (increment.isNull() ? std::string("空，计 0") : money(increment));
             }
             return "直接成本增量 = 已实施各项的单方增量之和\n= " +
-                   (terms.empty() ? std::string("无已实施项") : terms) + "\n= " + number(cell);
+                   (terms.empty() ? std::string("无已实施项") : terms) + "\n= " + money(cell);
         }
         case R::Envelope:
         case R::FitOut:
-            return std::string(row == R::Envelope ? "间接成本增量" : "措施费增量") + " = " +
+            return std::string(row == R::Envelope ? "间接成本增量" : "措施费增量") + " = ¥" +
                    std::to_string(spec::kLumpSum) +
-                   "（直接成本增量 > 0 时），否则 0\n直接成本增量 = " +
-                   number(res.cell(R::MainStructure, R::Cost)) + "，故 = " + number(cell);
+                   "（直接成本增量 > 0 时），否则 ¥0\n直接成本增量 = " +
+                   money(res.cell(R::MainStructure, R::Cost)) + "，故 = " + money(cell);
         default:
             return "合计成本增量 = 直接成本增量 + 间接成本增量 + 措施费增量\n= " +
-                   number(res.cell(R::MainStructure, R::Cost)) + " + " +
-                   number(res.cell(R::Envelope, R::Cost)) + " + " +
-                   number(res.cell(R::FitOut, R::Cost)) + " = " + number(cell);
+                   money(res.cell(R::MainStructure, R::Cost)) + " + " +
+                   money(res.cell(R::Envelope, R::Cost)) + " + " +
+                   money(res.cell(R::FitOut, R::Cost)) + " = " + money(cell);
         }
     }
     return {};

@@ -123,8 +123,8 @@ void writeWorkbook(const std::string &path, const Assessment &a, const ProjectDe
     out.text(row++, 0, "装配式建筑预制装配率计算书", out.title());
 
     const std::pair<const char *, const std::string *> texts[] = {
-        {"项目名称", &details.name},     {"单体编号", &details.building},
-        {"建设单位", &details.client},   {"设计单位", &details.designer},
+        {"项目名称", &details.name},          {"单体编号", &details.building},
+        {"建设单位", &details.client},        {"设计单位", &details.designer},
         {"结构类型", &details.structureType},
     };
     for (const auto &[label, value] : texts) {
@@ -154,8 +154,8 @@ void writeWorkbook(const std::string &path, const Assessment &a, const ProjectDe
     const int last = int(items.size()) - 1;
     worksheet_merge_range(worksheet, lxw_row_t(row), 0, lxw_row_t(row), lxw_col_t(S::Score),
                           S::kRateTitle, out.header());
-    worksheet_merge_range(worksheet, lxw_row_t(row), lxw_col_t(S::IndicatorUnit),
-                          lxw_row_t(row), lxw_col_t(last), S::kCostTitle, out.header());
+    worksheet_merge_range(worksheet, lxw_row_t(row), lxw_col_t(S::IndicatorUnit), lxw_row_t(row),
+                          lxw_col_t(last), S::kCostTitle, out.header());
     ++row;
     for (int c = 0; c <= last; ++c)
         out.text(row, c, st.itemInfo(items[std::size_t(c)]).caption, out.header());
@@ -179,8 +179,8 @@ void writeWorkbook(const std::string &path, const Assessment &a, const ProjectDe
     out.text(row++, 0, "计算成果", out.bold());
     for (int r = 0; r < res.rowCount(); ++r) {
         int c = 0;
-        for (const int item : {R::ScoreLabel, R::Score, R::WeightLabel, R::Weight,
-                               R::WeightedLabel, R::Weighted, R::CostLabel, R::Cost})
+        for (const int item : {R::ScoreLabel, R::Score, R::WeightLabel, R::Weight, R::WeightedLabel,
+                               R::Weighted, R::CostLabel, R::Cost})
             out.cell(row, c++, res, r, item);
         out.text(row, c, "元/㎡");
         ++row;
@@ -189,9 +189,9 @@ void writeWorkbook(const std::string &path, const Assessment &a, const ProjectDe
     out.text(row, 0, "目标检查", out.bold());
     out.text(row++, 1,
              "目标预制装配率 " + formatShortest(details.targetRate) + "%：" +
-                 (rate.isNull() ? std::string("尚未计算")
-                                : targetVerdict(rate.toFloat(NullConversion::Strict),
-                                                details.targetRate)));
+                 (rate.isNull()
+                      ? std::string("尚未计算")
+                      : targetVerdict(rate.toFloat(NullConversion::Strict), details.targetRate)));
     out.text(row, 0, "计算", out.bold());
     out.text(row, 1, details.calculator);
     out.text(row, 2, "校对", out.bold());

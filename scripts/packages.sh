@@ -13,7 +13,12 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building and testing need.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-    qt6-base-dev libgl-dev nlohmann-json3-dev libxlsxwriter-dev fonts-wqy-microhei xvfb xauth poppler-utils
+# What building and running the program need: the compiler, Qt, a Chinese
+# font and the Chinese translations of Qt's own dialogs.
+RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-wqy-microhei
+    qt6-translations-l10n nlohmann-json3-dev libxlsxwriter-dev)
+
+# What only the tests need besides: the test frameworks, a virtual X server,
+# PDF reading, the Debian package and Windows cross-build checks.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth poppler-utils
     python3 dpkg-dev desktop-file-utils g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)

@@ -1,19 +1,10 @@
 # Runs tessora-calc as a user would and checks exit status, stdout and stderr.
+include(${CMAKE_CURRENT_LIST_DIR}/clichecks.cmake)
+
 function(run expected_status)
-  execute_process(COMMAND ${CALC} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
-                  ERROR_VARIABLE err)
-  if(NOT status EQUAL expected_status)
-    message(FATAL_ERROR "tessora-calc ${ARGN}: exit ${status}, expected ${expected_status}\n${err}")
-  endif()
+  run_program(${CALC} ${expected_status} ${ARGN})
   set(out "${out}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect_contains text needle what)
-  string(FIND "${text}" "${needle}" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "${what}: '${needle}' not found in:\n${text}")
-  endif()
 endfunction()
 
 # Bad input: one line on stderr naming the word, status 2, nothing on stdout.
@@ -27,11 +18,7 @@ foreach(bad "jump;jump" "level;level" "level 9;9" "tick 11;11" "set 3 abc;abc" "
     message(FATAL_ERROR "${words}: printed on stdout: ${out}")
   endif()
   expect_contains("${err}" "'${word}'" "${words}")
-  string(REGEX MATCHALL "\n" lines "${err}")
-  list(LENGTH lines count)
-  if(NOT count EQUAL 1)
-    message(FATAL_ERROR "${words}: expected one line on stderr, got:\n${err}")
-  endif()
+  expect_one_line("${err}" "${words}")
 endforeach()
 
 # The worked figures of level 4 in JSON. Numbers are checked in the raw text:
@@ -109,3 +96,6 @@ foreach(bad "${SCRATCH}/calc-bad.tessora;比本程序支持的版本 1 新"
 endforeach()
 run(1 --save ${SCRATCH}/no-such-folder/p.tessora level 4)
 expect_contains("${err}" "无法在所选文件夹中写入" "unwritable project")
+
+# Help and version that cannot be written are failures that say so.
+expect_unwritable_texts(${CALC} tessora-calc)

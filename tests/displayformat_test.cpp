@@ -57,6 +57,31 @@ TEST(FormatCell, DisplayFormats)
         EXPECT_EQ(tessora::formatCell(c.value, c.format), c.text) << c.text;
 }
 
+TEST(FormatPlain, SixDecimalsAtMostNeverAnExponent)
+{
+    const struct
+    {
+        double x;
+        const char *text;
+    } cases[] = {
+        {6e-04, "0.0006"},
+        {1.6184339999999997, "1.618434"},
+        {100, "100"},
+        {63.75, "63.75"},
+        {0.052394, "0.052394"},
+        {132.55577212, "132.555772"},
+        {674.647423745, "674.647424"},
+        {-12.3456789, "-12.345679"},
+        {1e-7, "0"},  // below the sixth place
+        {-1e-7, "0"}, // and no "-0"
+        {0.9999996, "1"},
+        {1e21, "1000000000000000000000"},
+        {0, "0"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(tessora::formatPlain(c.x), c.text) << c.text;
+}
+
 TEST(ToUtf8, EncodesEveryPlane)
 {
     EXPECT_EQ(tessora::toUtf8(u"Z1α1="), "Z1α1=");

@@ -37,7 +37,7 @@ const Formula kFormulas[] = {
      "Z3 = 0.35 × Q全装修 + 0.25 × Q卫生间、厨房 + 0.3 × Q干式工法楼地面 + 0.1 × "
      "Q管线分离，各项按万分之一取整"},
     {true, R::Totals, R::Weighted, "预制装配率 = Z1α1 + Z2α2 + Z3α3"},
-    {true, R::Envelope, R::Cost, "间接成本增量 = 35（直接成本增量 > 0 时），否则 0"},
+    {true, R::Envelope, R::Cost, "间接成本增量 = ¥35（直接成本增量 > 0 时），否则 ¥0"},
 };
 
 class FormulaTips : public AssessmentTest

@@ -75,12 +75,13 @@ CalculationSheet::CalculationSheet(const Assessment &assessment, const ProjectDe
 QString CalculationSheet::detailsBlock() const
 {
     const ProjectDetails &d = m_details;
-    const QString area = d.floorArea ? fromUtf8(formatFixed(*d.floorArea, 2)) + " m²"
-                                     : QStringLiteral("—");
-    return QStringLiteral("<table class=\"details\" width=\"100%\">"
-                          "<tr><td>项目名称：%1</td><td>单体编号：%2</td><td>结构类型：%3</td></tr>"
-                          "<tr><td>建设单位：%4</td><td>设计单位：%5</td><td>地上建筑面积：%6</td></tr>"
-                          "</table>")
+    const QString area =
+        d.floorArea ? fromUtf8(formatFixed(*d.floorArea, 2)) + " m²" : QStringLiteral("—");
+    return QStringLiteral(
+               "<table class=\"details\" width=\"100%\">"
+               "<tr><td>项目名称：%1</td><td>单体编号：%2</td><td>结构类型：%3</td></tr>"
+               "<tr><td>建设单位：%4</td><td>设计单位：%5</td><td>地上建筑面积：%6</td></tr>"
+               "</table>")
         .arg(orDash(d.name), orDash(d.building), orDash(d.structureType), orDash(d.client),
              orDash(d.designer), area);
 }
@@ -96,8 +97,7 @@ QString CalculationSheet::dataBlock() const
             rows += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td align=\"right\">%4"
                                    "</td><td align=\"right\">%5</td></tr>")
                         .arg(r + 1)
-                        .arg(cellText(st, r, S::Name),
-                             QString::fromUtf8(st.itemInfo(item).caption),
+                        .arg(cellText(st, r, S::Name), QString::fromUtf8(st.itemInfo(item).caption),
                              fromUtf8(formatShortest(builtInValue(r, item))),
                              fromUtf8(formatShortest(
                                  st.cell(r, item).toFloat(NullConversion::Lenient))));
@@ -155,7 +155,6 @@ QString CalculationSheet::resultsBlock() const
     QString rows;
     for (int r = 0; r < res.rowCount(); ++r) {
         const bool category = r < R::Totals;
-        const QString cost = cellText(res, r, R::Cost);
         rows += QStringLiteral("<tr><td align=\"right\">%1</td><td align=\"right\">%2</td>"
                                "<td align=\"right\">%3</td><td align=\"right\">%4</td>"
                                "<td align=\"right\">%5</td><td align=\"right\">%6</td>"
@@ -165,21 +164,22 @@ QString CalculationSheet::resultsBlock() const
                          category ? cellText(res, r, R::WeightLabel) : QString(),
                          category ? cellText(res, r, R::Weight) : QString(),
                          cellText(res, r, R::WeightedLabel), cellText(res, r, R::Weighted),
-                         cellText(res, r, R::CostLabel),
-                         cost.isEmpty() ? QString() : cost + QStringLiteral(" 元/㎡"));
+                         cellText(res, r, R::CostLabel), cellText(res, r, R::Cost));
     }
     const CellValue &rate = res.cell(R::Totals, R::Weighted);
-    const QString rateText = rate.isNull() ? QStringLiteral("—") : cellText(res, R::Totals, R::Weighted);
-    QString target = QStringLiteral("目标预制装配率 %1%：")
-                         .arg(fromUtf8(formatShortest(m_details.targetRate)));
-    target += rate.isNull() ? QStringLiteral("尚未计算")
-                            : fromUtf8(targetVerdict(rate.toFloat(NullConversion::Strict),
-                                                     m_details.targetRate));
+    const QString rateText =
+        rate.isNull() ? QStringLiteral("—") : cellText(res, R::Totals, R::Weighted);
+    QString target =
+        QStringLiteral("目标预制装配率 %1%：").arg(fromUtf8(formatShortest(m_details.targetRate)));
+    target +=
+        rate.isNull()
+            ? QStringLiteral("尚未计算")
+            : fromUtf8(targetVerdict(rate.toFloat(NullConversion::Strict), m_details.targetRate));
     return QStringLiteral("<h2>计算成果</h2>"
                           "<p>预制装配率：<span class=\"rate\">%1</span>　　%2</p>"
                           "<table class=\"grid\">%3</table>"
-                          "<p class=\"note\">成本增量单位：元/㎡（每平方米建筑面积）</p>")
-        .arg(rateText, target.toHtmlEscaped(), rows);
+                          "<p class=\"note\">%4</p>")
+        .arg(rateText, target.toHtmlEscaped(), rows, QString::fromUtf8(kCostUnit));
 }
 
 QString CalculationSheet::formulasBlock() const
@@ -252,8 +252,8 @@ int CalculationSheet::print(QPrinter &printer) const
     const QSizeF area(paper.width() * kUnitsPerInch, paper.height() * kUnitsPerInch);
     document.setTextWidth(area.width());
     // One page when a little shrinking makes it fit; else pages with numbers.
-    qreal fit = std::min({1.0, area.width() / document.idealWidth(),
-                          area.height() / document.size().height()});
+    qreal fit = std::min(
+        {1.0, area.width() / document.idealWidth(), area.height() / document.size().height()});
     const bool onePage = fit >= kSmallestFit;
     if (!onePage)
         fit = std::min(1.0, area.width() / document.idealWidth());
@@ -308,8 +308,7 @@ bool CalculationSheet::writePdf(const QString &path, QString *error) const
     return true;
 }
 
-QString CalculationSheet::suggestedFileName(const ProjectDetails &details,
-                                            const QString &extension)
+QString CalculationSheet::suggestedFileName(const ProjectDetails &details, const QString &extension)
 {
     QStringList parts;
     for (const std::string *s : {&details.name, &details.building})

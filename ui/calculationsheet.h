@@ -19,13 +19,14 @@ struct Assessment;
 class CalculationSheet
 {
 public:
-    CalculationSheet(const Assessment &assessment, const ProjectDetails &details,
-                     QString scheme);
+    CalculationSheet(const Assessment &assessment, const ProjectDetails &details, QString scheme);
 
     // A picture to print below the results (the rate against cost chart).
     void setChart(const QImage &chart) { m_chart = chart; }
 
     static constexpr const char *kTitle = "装配式建筑预制装配率计算书";
+    // The cost increments are per square metre of floor area.
+    static constexpr const char *kCostUnit = "成本增量单位：元/㎡";
 
     QString html() const;
     // Lays the sheet out on landscape A4 pages of the printer: one page when

@@ -107,9 +107,24 @@ bool CellDelegate::post(QWidget *editor, QAbstractItemModel *model, const QModel
     } else {
         return false;
     }
+    return write(model, index, value);
+}
+
+bool CellDelegate::write(QAbstractItemModel *model, const QModelIndex &index,
+                         const QVariant &value) const
+{
     if (sameValue(value, index.data(Qt::EditRole)))
         return false;
     return model->setData(index, value, Qt::EditRole);
+}
+
+bool CellDelegate::commitValue(QAbstractItemModel *model, const QModelIndex &index,
+                               const QVariant &value)
+{
+    if (!write(model, index, value))
+        return false;
+    emit valueCommitted(index);
+    return true;
 }
 
 void CellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,

@@ -32,6 +32,10 @@ public:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
 
+    // Commits a value given other than through an editor (by assistive
+    // technology): written and reported like a typed value when it differs.
+    bool commitValue(QAbstractItemModel *model, const QModelIndex &index, const QVariant &value);
+
     // Posts the open editor's value when it differs from the model's.
     void commitPendingEdit() override;
     // Ends the open edit as leaving the cell does: a changed value is
@@ -52,6 +56,7 @@ protected:
 private:
     // Writes the editor's value if it changed; true when it wrote.
     bool post(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const;
+    bool write(QAbstractItemModel *model, const QModelIndex &index, const QVariant &value) const;
 
     Table *m_committedTable = nullptr;
     mutable QPointer<QWidget> m_openEditor;

@@ -25,7 +25,14 @@ QVariant cellData(const Table &table, int row, int item, int role, const CellPre
         return static_cast<int>(how.editor);
     case RecordIndexRole:
         return row;
-    case Qt::ToolTipRole: {
+    case Qt::AccessibleTextRole:
+        // A tick box shows no text; a screen reader says what a copy says.
+        if (info.kind != ItemKind::Boolean)
+            return {};
+        return !value.isNull() && value.booleanValue() ? QStringLiteral("是")
+                                                       : QStringLiteral("否");
+    case Qt::ToolTipRole:
+    case Qt::AccessibleDescriptionRole: {
         if (!how.tips || !*how.tips)
             return {};
         const std::string tip = (*how.tips)(row, item);

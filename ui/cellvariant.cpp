@@ -1,5 +1,7 @@
 #include "cellvariant.h"
 
+#include <cmath>
+
 namespace tessora {
 
 QVariant toVariant(const CellValue &value)
@@ -37,8 +39,19 @@ QString displayText(const CellValue &value, DisplayFormat format, const QLocale 
 {
     if (value.isNull() || value.kind() == CellValue::Kind::Boolean)
         return {};
-    if (format == DisplayFormat::Currency && value.isNumber())
-        return locale.toCurrencyString(value.toFloat(NullConversion::Strict));
+    const double x = value.isNumber() ? value.toFloat(NullConversion::Strict) : 0.0;
+    if (format == DisplayFormat::Currency && value.isNumber() && std::isfinite(x)) {
+        // The amounts are yuan whatever the desktop's language: "¥" and the
+        // figures rounded as the calculator rounds them; the locale gives
+        // only the separators (and money is always grouped).
+        const std::string digits = formatFixed(x, 2);
+        const bool negative = digits[0] == '-';
+        const double rounded = QString::fromStdString(digits).toDouble();
+        QLocale grouped = locale;
+        grouped.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+        const QString amount = QStringLiteral("¥") + grouped.toString(std::abs(rounded), 'f', 2);
+        return negative ? grouped.negativeSign() + amount : amount;
+    }
     return QString::fromStdString(formatCell(value, format));
 }
 

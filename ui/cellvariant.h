@@ -13,9 +13,9 @@ namespace tessora {
 QVariant toVariant(const CellValue &value);
 CellValue fromVariant(const QVariant &value);
 
-// The text a grid cell shows: the model's display formats, and money in the
-// given locale's default currency format. Booleans show no text (a check box
-// does), null shows nothing.
+// The text a grid cell shows: the model's display formats, and money as yuan
+// ("¥", two decimals) with the given locale's separators. Booleans show no
+// text (a check box does), null shows nothing.
 QString displayText(const CellValue &value, DisplayFormat format, const QLocale &locale);
 
 } // namespace tessora

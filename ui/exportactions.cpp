@@ -37,9 +37,9 @@ ExportActions::ExportActions(TForm_ZPS &form)
 QString ExportActions::proposedPath(const QString &extension) const
 {
     const QString project = m_form.project().filePath();
-    const QString folder =
-        project.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                          : QFileInfo(project).absolutePath();
+    const QString folder = project.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                               : QFileInfo(project).absolutePath();
     return QDir(folder).filePath(
         CalculationSheet::suggestedFileName(m_form.project().details(), extension));
 }

@@ -62,18 +62,34 @@ QString RatioSpinBox::textFromValue(double value) const
     return text.remove(locale().groupSeparator());
 }
 
-double RatioSpinBox::valueFromText(const QString &text) const
+std::optional<QVariant> RatioSpinBox::parseRatio(const QString &text, const QLocale &locale)
 {
     QString t = text.trimmed();
     if (t.endsWith(QLatin1Char('%')))
         t.chop(1);
     if (t.isEmpty())
-        return kEmpty;
+        return QVariant();
+    const QChar point = locale.decimalPoint().at(0);
+    if (t.count(point) + (point == QLatin1Char('.') ? 0 : t.count(QLatin1Char('.'))) > 1)
+        return std::nullopt;
+    for (const QChar c : t)
+        if (!c.isDigit() && c != point && c != QLatin1Char('.'))
+            return std::nullopt;
     bool ok = false;
-    double v = locale().toDouble(t, &ok);
+    double v = locale.toDouble(t, &ok);
     if (!ok)
         v = t.toDouble(&ok); // a "." typed under a locale with another decimal point
-    return ok ? v : value();
+    if (!ok || v < 0 || v > kMaximum)
+        return std::nullopt;
+    return QVariant(v);
+}
+
+double RatioSpinBox::valueFromText(const QString &text) const
+{
+    const std::optional<QVariant> ratio = parseRatio(text, locale());
+    if (!ratio)
+        return value();
+    return ratio->isValid() ? ratio->toDouble() : kEmpty;
 }
 
 QValidator::State RatioSpinBox::validate(QString &input, int &) const

@@ -3,6 +3,8 @@
 #include <QDoubleSpinBox>
 #include <QVariant>
 
+#include <optional>
+
 namespace tessora {
 
 // A spin box for a ratio from 0 to 100 that can also be empty. Empty is held
@@ -19,6 +21,11 @@ public:
     QVariant ratio() const;
     void setRatio(const QVariant &ratio);
     bool isEmpty() const { return value() == minimum(); }
+
+    // A typed ratio: null for an empty text, nothing when the text is no ratio
+    // from 0 to 100. Digits with the locale's decimal point or ".", and a
+    // trailing "%" allowed.
+    static std::optional<QVariant> parseRatio(const QString &text, const QLocale &locale);
 
     void stepBy(int steps) override;
     QString textFromValue(double value) const override;

@@ -1,5 +1,6 @@
 #include "uform_zps.h"
 
+#include "accessiblegrid.h"
 #include "bandedheaderview.h"
 #include "calculationsheet.h"
 #include "celldelegate.h"
@@ -8,13 +9,16 @@
 #include "gridcolumn.h"
 #include "gridexport.h"
 #include "itemroles.h"
+#include "keyboardnavigation.h"
 #include "mainmenu.h"
 #include "mergedcellstableview.h"
 #include "projectcontroller.h"
 #include "recalculate.h"
 #include "resultsmodel.h"
 #include "scheme.h"
+#include "screenfit.h"
 #include "selectionmodel.h"
+#include "sheetpreviewdialog.h"
 #include "statisticsmodel.h"
 
 #include <QAction>
@@ -30,10 +34,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QRadioButton>
-#include <QScreen>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -128,7 +131,10 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
 #endif
     applyFont();
 
-    auto *layout = new QVBoxLayout(this);
+    // Where the screen is smaller than the form, the form scrolls.
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("formContent"));
+    auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(createTitlePanel());
@@ -137,6 +143,15 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
     body->addWidget(createConfigurationPanel());
     body->addWidget(createCentrePanel(), 1);
     layout->addLayout(body, 1);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("formScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus); // not a stop of its own for Tab
+    scroll->setWidget(content);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 
     // The initial item indices are set before the change handlers are wired,
     // so loading them raises no event.
@@ -179,16 +194,14 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
     for (QAbstractItemView *view : std::initializer_list<QAbstractItemView *>{
              m_statisticsView, m_selectionView, m_resultsView})
         addGridActions(view);
+    new KeyboardNavigation(this, {m_selectionView, m_statisticsView, m_resultsView});
 
     m_project = new ProjectController(*this);
     m_exports = new ExportActions(*this);
     auto *menu = new MainMenu(*this, *m_project);
-    layout->setMenuBar(menu);
-
-    // The area below the menu bar keeps its designed size.
-    resize(kClientWidth, kClientHeight + menu->sizeHint().height());
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    outer->setMenuBar(menu);
+    // The area below the menu bar keeps its designed size where the screen has room.
+    new ScreenFit(this, QSize(kClientWidth, kClientHeight + menu->sizeHint().height()));
     FormCreate();
 }
 
@@ -284,6 +297,9 @@ QWidget *TForm_ZPS::createCentrePanel()
     resultsLayout->setContentsMargins(2, 0, 2, 0);
     setUpResultsView();
     resultsLayout->addWidget(m_resultsView);
+    auto *unit = new QLabel(QString::fromUtf8(CalculationSheet::kCostUnit), results);
+    unit->setObjectName(QStringLiteral("costUnit"));
+    resultsLayout->addWidget(unit, 0, Qt::AlignBottom);
     resultsLayout->addStretch(1);
     layout->addWidget(results);
     return centre;
@@ -293,6 +309,7 @@ void TForm_ZPS::setUpStatisticsView()
 {
     m_statisticsView = new QTreeView(this);
     m_statisticsView->setObjectName(QStringLiteral("cxGrid1"));
+    AccessibleGrid::attach(m_statisticsView, QStringLiteral("附录B 装配式建筑预制装配率统计表"));
     m_statisticsView->setHeader(new BandedHeaderView(m_statisticsView));
     m_statisticsModel = new StatisticsModel(m_assessment.statistics, m_statisticsView);
     m_statisticsModel->setObjectName(QStringLiteral("cxGrid1BandedTableView1"));
@@ -338,6 +355,7 @@ void TForm_ZPS::setUpSelectionView()
 {
     m_selectionView = new MergedCellsTableView(this);
     m_selectionView->setObjectName(QStringLiteral("cxGrid2"));
+    AccessibleGrid::attach(m_selectionView, QStringLiteral("技术配置"));
     m_selectionModel = new SelectionModel(m_assessment.selection, m_selectionView);
     m_selectionModel->setObjectName(QStringLiteral("cxGrid2TableView1"));
     m_selectionView->setModel(m_selectionModel);
@@ -360,6 +378,7 @@ void TForm_ZPS::setUpResultsView()
 {
     m_resultsView = new QTableView(this);
     m_resultsView->setObjectName(QStringLiteral("cxGrid3"));
+    AccessibleGrid::attach(m_resultsView, QStringLiteral("计算成果"));
     m_resultsModel = new ResultsModel(m_assessment.results, m_resultsView);
     m_resultsModel->setObjectName(QStringLiteral("cxGrid3TableView1"));
     m_resultsModel->setToolTipSource([this](int row, int item) {
@@ -426,8 +445,7 @@ void TForm_ZPS::showPrintPreview()
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(QString::fromUtf8(CalculationSheet::kTitle));
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(QStringLiteral("打印计算书"));
+    SheetPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *p) { printCalculationSheet(*p); });
     preview.exec();

@@ -92,7 +92,10 @@ public:
     CalculationSheet calculationSheet() const;
     void printCalculationSheet(QPrinter &printer) const;
     // How the current selection was made, as the sheet names it.
-    QString schemeText() const { return m_scheme; }
+    QString schemeText() const
+    {
+        return m_scheme;
+    }
     // Ctrl+P: the print preview of the calculation sheet.
     void showPrintPreview();
     // Ctrl+C: the selected cells of a grid, or all of it, to the clipboard.

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Builds the Release configuration in a scratch folder, makes the .deb with
 # CPack, reads its control fields, unpacks it into a scratch root and checks
-# what a user gets: the two programs, the menu entry and the icons.
+# what a user gets: the two programs, the menu entry, the icons and the
+# copyright file. The Maintainer is set as a packager would set it.
 # Usage: debian_package.sh SOURCE_DIR SCRATCH_DIR CMAKE CPACK CXX NAME VERSION
 set -euo pipefail
 src=$1 scratch=$2 cmake=$3 cpack=$4 cxx=$5 name=$6 version=$7
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 for tool in dpkg-deb dpkg-shlibdeps desktop-file-validate; do
-    command -v "$tool" >/dev/null || fail "$tool not found (see BUILD_PACKAGES in scripts/packages.sh)"
+    command -v "$tool" >/dev/null || fail "$tool not found (see TEST_PACKAGES in scripts/packages.sh)"
 done
 
+maintainer='A. Packager <packager@example.org>'
 "$cmake" -S "$src" -B "$scratch" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER="$cxx" \
-    -DTESSORA_BUILD_TESTS=OFF -DTESSORA_BUILD_BENCHMARKS=OFF >/dev/null
+    -DTESSORA_BUILD_TESTS=OFF -DTESSORA_BUILD_BENCHMARKS=OFF \
+    -DTESSORA_PACKAGE_MAINTAINER="$maintainer" >/dev/null
 "$cmake" --build "$scratch" -j2 >/dev/null || fail "the Release build failed"
 rm -f "$scratch"/*.deb
 (cd "$scratch" && "$cpack" -G DEB >/dev/null) || fail "cpack -G DEB failed"
@@ -25,14 +28,14 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tessora ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', expected $version"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+[ "$(field Maintainer)" = "$maintainer" ] || fail "Maintainer is '$(field Maintainer)', expected '$maintainer'"
 [ -n "$(field Section)" ] || fail "no Section"
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
 # One dependency a line, without version bounds; compared whole, so that
 # libqt6widgets6-dbg would not pass for libqt6widgets6.
 dependency_lines=$(sed 's/, /\n/g; s/ ([^)]*)//g' <<<"$depends")
-for dep in libqt6widgets6 libqt6gui6 'fonts-noto-cjk | fonts-wqy-microhei'; do
+for dep in libqt6widgets6 libqt6gui6 'fonts-noto-cjk | fonts-wqy-microhei' qt6-translations-l10n; do
     grep -Fxq "$dep" <<<"$dependency_lines" || fail "Depends lacks '$dep': $depends"
 done
 
@@ -68,6 +71,17 @@ for size in 16 22 24 32 48 64 128 200 256; do
     [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "icon ${size}x${size} is ${w}x${h}"
 done
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/tessora.svg" ] || fail "scalable icon missing"
+
+# The copyright file in Debian's machine-readable format, carrying the licence.
+copyright=$root/usr/share/doc/tessora/copyright
+[ -f "$copyright" ] || fail "/usr/share/doc/tessora/copyright missing"
+head -n1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+    fail "the copyright file is not in the machine-readable format"
+grep -qx 'Copyright: 2026 Tessora contributors' "$copyright" || fail "the copyright file names no holder"
+grep -qx 'License: Expat' "$copyright" || fail "the copyright file names no licence"
+grep -q '^ Permission is hereby granted, free of charge' "$copyright" || fail "the copyright file lacks the licence text"
+licence=$(awk '/^License: Expat$/ { n++ } n == 2' "$copyright")
+grep -q '^$' <<<"$licence" && fail "the licence text has an empty line, which ends its paragraph"
 
 out=$("$root/usr/bin/tessora-calc" --version) || fail "tessora-calc --version failed"
 [ "$out" = "$name $version" ] || fail "tessora-calc --version printed '$out', expected '$name $version'"

@@ -13,6 +13,7 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -181,4 +182,23 @@ void typeText(QWidget *widget, const QString &text)
     QInputMethodEvent commit;
     commit.setCommitString(text);
     QApplication::sendEvent(widget, &commit);
+}
+
+void whenModalOpens(std::function<void(QWidget *)> handle)
+{
+    auto *timer = new QTimer(QCoreApplication::instance());
+    QWidget *const already = QApplication::activeModalWidget();
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        QWidget *opened = QApplication::activePopupWidget();
+        if (!opened && QApplication::activeModalWidget() != already)
+            opened = QApplication::activeModalWidget();
+        if (opened || ++*ticks > 250) {
+            timer->stop();
+            timer->deleteLater();
+        }
+        if (opened)
+            handle(opened);
+    });
+    timer->start(20);
 }

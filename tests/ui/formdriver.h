@@ -6,6 +6,7 @@
 #include <QModelIndex>
 #include <QPoint>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -74,3 +75,7 @@ private:
 
 // Types text into a widget: keys for ASCII, an input method's commit beyond.
 void typeText(QWidget *widget, const QString &text);
+
+// Runs `handle` once on the next popup menu or modal dialog that opens within
+// five seconds (code that opens one with exec() returns only once it closes).
+void whenModalOpens(std::function<void(QWidget *)> handle);

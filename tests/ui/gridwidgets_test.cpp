@@ -1,6 +1,7 @@
 #include "formdriver.h"
 
 #include "bandedheaderview.h"
+#include "cellvariant.h"
 #include "gridcolumn.h"
 #include "itemroles.h"
 #include "mergedcellstableview.h"
@@ -35,6 +36,8 @@ private slots:
     void ratioSpinBox_data();
     void ratioSpinBox();
     void ratioSpinSteps();
+    void moneyIsYuanInEveryLocale_data();
+    void moneyIsYuanInEveryLocale();
 };
 
 void GridWidgetsTest::adaptersPassTheModelTester()
@@ -258,6 +261,32 @@ void GridWidgetsTest::ratioSpinSteps()
     QCOMPARE(spin.validate(tooBig, pos), QValidator::Invalid);
     QString letters = QStringLiteral("4a");
     QCOMPARE(spin.validate(letters, pos), QValidator::Invalid);
+}
+
+void GridWidgetsTest::moneyIsYuanInEveryLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("text");
+    // The desktop's language gives the separators, never the currency sign.
+    QTest::newRow("en_US") << "en_US" << 680.3149 << "¥680.31";
+    QTest::newRow("en_US thousands") << "en_US" << 2697.39 << "¥2,697.39";
+    QTest::newRow("de_DE") << "de_DE" << 2697.39 << "¥2.697,39";
+    QTest::newRow("de_DE millions") << "de_DE" << 1234567.891 << "¥1.234.567,89";
+    QTest::newRow("C") << "C" << 2697.39 << "¥2,697.39";
+    QTest::newRow("zh_CN") << "zh_CN" << 2697.39 << "¥2,697.39";
+    QTest::newRow("negative") << "de_DE" << -5.0 << "-¥5,00";
+    // An exact half rounds away from zero, as tessora-calc rounds it.
+    QTest::newRow("half") << "en_US" << 0.125 << "¥0.13";
+    QTest::newRow("no -0") << "en_US" << -0.001 << "¥0.00";
+}
+
+void GridWidgetsTest::moneyIsYuanInEveryLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(double, amount);
+    QFETCH(QString, text);
+    QCOMPARE(displayText(CellValue::real(amount), DisplayFormat::Currency, QLocale(locale)), text);
 }
 
 QTEST_MAIN(GridWidgetsTest)

@@ -87,7 +87,9 @@ void MainWindowTest::windowFrame()
     auto *menu = d.form().findChild<QMenuBar *>(QStringLiteral("mainMenu"));
     QVERIFY(menu);
     QCOMPARE(d.form().size(), QSize(1304, 627 + menu->height()));
-    QCOMPARE(d.form().findChild<QWidget *>(QStringLiteral("Varnholt"))->y(), menu->height());
+    QCOMPARE(
+        d.form().findChild<QWidget *>(QStringLiteral("Varnholt"))->mapTo(&d.form(), QPoint()).y(),
+        menu->height());
     auto *title = d.form().findChild<QWidget *>(QStringLiteral("Varnholt"));
     QVERIFY(title);
     QCOMPARE(title->height(), 57);
@@ -96,6 +98,13 @@ void MainWindowTest::windowFrame()
     QCOMPARE(d.form().findChild<QWidget *>(QStringLiteral("方案配置选项"))->width(), 353);
     QCOMPARE(d.form().findChild<QWidget *>(QStringLiteral("计算成果"))->height(), 184);
     QCOMPARE(d.resultsView()->width(), 703);
+    // The unit of the costs, said once, in the results box.
+    const auto *results = d.form().findChild<QWidget *>(QStringLiteral("计算成果"));
+    QStringList units;
+    for (const QLabel *label : results->findChildren<QLabel *>())
+        if (label->text().contains(QStringLiteral("元/㎡")) && label->isVisible())
+            units << label->text();
+    QCOMPARE(units, QStringList{QStringLiteral("成本增量单位：元/㎡")});
     QCOMPARE(d.resultsView()->rowHeight(0), 40);
     QVERIFY(d.resultsView()->horizontalHeader()->isHidden());
     for (const char *name :

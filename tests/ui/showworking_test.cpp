@@ -1,5 +1,7 @@
 #include "formdriver.h"
 
+#include "calculationsheet.h"
+
 #include "ratioeditor.h"
 #include "ratiospinbox.h"
 #include "statisticsmodel.h"
@@ -11,6 +13,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -27,6 +30,7 @@ private slots:
     void statisticsTips();
     void resultsTips();
     void emptyCellsSayWhy();
+    void tipsShowPlainDecimals();
     void copySelectedRows();
     void copyAcrossGroups();
     void copySelectedCellsOfTheConfigurationGrid();
@@ -34,6 +38,8 @@ private slots:
     void copyWholeTable();
     void copyResultsRange();
     void calculationSheetPdf();
+    void moneyIsYuanWhateverTheLanguage_data();
+    void moneyIsYuanWhateverTheLanguage();
 
 private:
     static QAction *action(QWidget *view, const char *name)
@@ -62,7 +68,8 @@ void ShowWorkingTest::statisticsTips()
     QVERIFY2(flag.contains(QStringLiteral("95 > 0：是")), qPrintable(flag));
     const QString increment = tip(m->indexOfRecord(3, StatisticsTable::Increment));
     QVERIFY2(increment.contains(QStringLiteral("单方增量 = 工程量 × 价差")), qPrintable(increment));
-    QVERIFY2(increment.contains(QStringLiteral(" × 2529.98 = ")), qPrintable(increment));
+    QVERIFY2(increment.contains(QStringLiteral("= 0.052394 × ¥2529.98 = ¥132.555772")),
+             qPrintable(increment));
     QVERIFY(tip(m->indexOfRecord(3, StatisticsTable::Name)).isEmpty()); // not computed
 }
 
@@ -87,9 +94,10 @@ void ShowWorkingTest::resultsTips()
     QVERIFY2(weighted.contains(QStringLiteral("Z2α2 = Z2 × α2\n= 57 × 0.25 = 14.25")),
              qPrintable(weighted));
     const QString total = tip(m->index(3, 9));
-    QVERIFY2(total.contains(QStringLiteral("+ 35 + 35 = ")), qPrintable(total));
+    QVERIFY2(total.contains(QStringLiteral("= ¥604.647424 + ¥35 + ¥35 = ¥674.647424")),
+             qPrintable(total));
     const QString indirect = tip(m->index(1, 9));
-    QVERIFY2(indirect.contains(QStringLiteral("故 = 35")), qPrintable(indirect));
+    QVERIFY2(indirect.contains(QStringLiteral("故 = ¥35")), qPrintable(indirect));
     QVERIFY(tip(m->index(0, 0)).isEmpty()); // a label
 }
 
@@ -108,6 +116,41 @@ void ShowWorkingTest::emptyCellsSayWhy()
     QTRY_COMPARE(d.statisticsText(5, StatisticsTable::Ratio), QStringLiteral("30%"));
     const QString usage = tip(d.statisticsModel()->indexOfRecord(0, StatisticsTable::Usage));
     QVERIFY2(usage.contains(QStringLiteral("「剪力墙(m³或㎡)」的应用比例为空")), qPrintable(usage));
+}
+
+void ShowWorkingTest::tipsShowPlainDecimals()
+{
+    FormDriver d;
+    d.chooseLevel(QStringLiteral("45%"));
+    d.chooseManualMode();
+    // 柱: 60% of its 对应部分总量 0.001 is a usage of 0.0006, a score of 60.
+    tessora::RatioEditor *editor = d.openRatioEditor(1);
+    QVERIFY(editor);
+    d.typeIntoEditor(editor, QStringLiteral("60"));
+    QTest::keyClick(editor->spinBox(), Qt::Key_Return);
+    QTRY_COMPARE(d.statisticsText(1, StatisticsTable::Ratio), QStringLiteral("60%"));
+    tessora::StatisticsModel *m = d.statisticsModel();
+    const QString score = tip(m->indexOfRecord(1, StatisticsTable::Score));
+    QVERIFY2(score.contains(QStringLiteral("= 100 × 0.0006 ÷ 0.001 = 60")), qPrintable(score));
+    const QString usage = tip(m->indexOfRecord(1, StatisticsTable::Usage));
+    QVERIFY2(usage.contains(QStringLiteral("= 60 × 0.001 ÷ 100 = 0.0006")), qPrintable(usage));
+
+    // No tip of any cell shows an exponent or more than six decimals.
+    const QRegularExpression exponent(QStringLiteral("\\de[-+]?\\d"));
+    const QRegularExpression longFraction(QStringLiteral("\\.\\d{7}"));
+    QStringList tips;
+    for (int r = 0; r < tessora::kRowCount; ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            tips << tip(m->indexOfRecord(r, c));
+    QAbstractItemModel *results = d.resultsView()->model();
+    for (int r = 0; r < results->rowCount(); ++r)
+        for (int c = 0; c < results->columnCount(); ++c)
+            tips << tip(results->index(r, c));
+    QVERIFY(tips.join(QString()).contains(QStringLiteral("¥")));
+    for (const QString &t : tips) {
+        QVERIFY2(!t.contains(exponent), qPrintable(t));
+        QVERIFY2(!t.contains(longFraction), qPrintable(t));
+    }
 }
 
 void ShowWorkingTest::copySelectedRows()
@@ -246,11 +289,53 @@ void ShowWorkingTest::calculationSheetPdf()
     QVERIFY2(text.contains(QStringLiteral("装配式建筑预制装配率计算书")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("45.05%")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("推荐装配式比例 45%")), qPrintable(text));
+    QCOMPARE(text.count(QStringLiteral("元/㎡")), 1);
     for (int r = 0; r < 11; ++r) {
         const QString name = d.statisticsText(r, StatisticsTable::Name);
         QVERIFY2(text.contains(name), qPrintable(name));
     }
     QCOMPARE(text.count(QLatin1Char('\f')), 1); // one page
+}
+
+void ShowWorkingTest::moneyIsYuanWhateverTheLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("direct"); // 直接成本增量 at "50%"
+    QTest::addColumn<QString>("price");  // 价差 of 剪力墙
+    QTest::newRow("en_US") << "en_US"
+                           << "¥680.31"
+                           << "¥2,697.39";
+    QTest::newRow("de_DE") << "de_DE"
+                           << "¥680,31"
+                           << "¥2.697,39";
+    QTest::newRow("C") << "C"
+                       << "¥680.31"
+                       << "¥2,697.39";
+}
+
+void ShowWorkingTest::moneyIsYuanWhateverTheLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, direct);
+    QFETCH(QString, price);
+    FormDriver d;
+    d.form().setDisplayLocale(QLocale(locale));
+    d.chooseLevel(QStringLiteral("50%"));
+    QCOMPARE(d.resultText(0, 9), direct);
+    QCOMPARE(d.statisticsText(0, StatisticsTable::PriceDifference), price);
+
+    QAction *all = action(d.statisticsView(), "copyAll");
+    QVERIFY(all);
+    all->trigger();
+    const QString copied = QApplication::clipboard()->text();
+    QVERIFY2(copied.contains(price), qPrintable(copied));
+    // The sheet is a document: yuan as tessora-calc prints them, in any language.
+    const QString html = d.form().calculationSheet().html();
+    QVERIFY2(html.contains(QStringLiteral("¥680.31")), qPrintable(html));
+    for (const QString &text : {copied, html}) {
+        QVERIFY(!text.contains(QLatin1Char('$')));
+        QVERIFY(!text.contains(QStringLiteral("€")));
+    }
 }
 
 QTEST_MAIN(ShowWorkingTest)
