@@ -3,11 +3,12 @@
 #include "bandedheaderview.h"
 #include "calculationsheet.h"
 #include "celldelegate.h"
+#include "closecommitter.h"
+#include "entrytableview.h"
 #include "formulatips.h"
 #include "gridcolumn.h"
 #include "gridexport.h"
 #include "itemroles.h"
-#include "mergedcellstableview.h"
 #include "recalculate.h"
 #include "resultsmodel.h"
 #include "scheme.h"
@@ -156,6 +157,7 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
     m_statisticsDelegate->commitPendingEditsFor(m_assessment.statistics);
 
     m_scheme = QStringLiteral("尚未配置");
+    new CloseCommitter(this, {m_selectionDelegate, m_statisticsDelegate});
     m_printAction = new QAction(QStringLiteral("打印计算书…"), this);
     m_printAction->setObjectName(QStringLiteral("printCalculationSheet"));
     m_printAction->setShortcut(QKeySequence::Print);
@@ -316,13 +318,13 @@ void TForm_ZPS::setUpStatisticsView()
 
 void TForm_ZPS::setUpSelectionView()
 {
-    m_selectionView = new MergedCellsTableView(this);
+    m_selectionView = new EntryTableView(this);
     m_selectionView->setObjectName(QStringLiteral("cxGrid2"));
     m_selectionModel = new SelectionModel(m_assessment.selection, m_selectionView);
     m_selectionModel->setObjectName(QStringLiteral("cxGrid2TableView1"));
     m_selectionView->setModel(m_selectionModel);
     m_selectionDelegate = new CellDelegate(m_selectionView);
-    m_selectionView->setItemDelegate(m_selectionDelegate);
+    m_selectionView->setCellDelegate(m_selectionDelegate);
     m_selectionView->verticalHeader()->hide();
     m_selectionView->setSortingEnabled(false);
     m_selectionView->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -401,9 +403,11 @@ void TForm_ZPS::printCalculationSheet(QPrinter &printer) const
 void TForm_ZPS::showPrintPreview()
 {
     // A value still being typed is committed first, as leaving the cell would,
-    // so the sheet shows the figures the window is about to show.
-    m_selectionDelegate->commitAndCloseEditor();
-    m_statisticsDelegate->commitAndCloseEditor();
+    // so the sheet shows the figures the window is about to show; a refused
+    // one keeps its editor, and there is no sheet of figures it is not in.
+    if (!m_selectionDelegate->commitAndCloseEditor() ||
+        !m_statisticsDelegate->commitAndCloseEditor())
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);

@@ -18,7 +18,7 @@ class QTreeView;
 namespace tessora {
 
 class CellDelegate;
-class MergedCellsTableView;
+class EntryTableView;
 class ResultsModel;
 class SelectionModel;
 class StatisticsModel;
@@ -108,7 +108,7 @@ private:
     QButtonGroup *m_levels = nullptr;
     QGroupBox *m_levelGroup = nullptr;
     QTreeView *m_statisticsView = nullptr;
-    MergedCellsTableView *m_selectionView = nullptr;
+    EntryTableView *m_selectionView = nullptr;
     QTableView *m_resultsView = nullptr;
 };
 
