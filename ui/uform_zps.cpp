@@ -12,6 +12,7 @@
 #include "recalculate.h"
 #include "resultsmodel.h"
 #include "scheme.h"
+#include "selectionfeedback.h"
 #include "selectionmodel.h"
 #include "statisticsmodel.h"
 
@@ -157,6 +158,8 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
     m_statisticsDelegate->commitPendingEditsFor(m_assessment.statistics);
 
     m_scheme = QStringLiteral("尚未配置");
+    // After the handlers above, so it sees a hand edit's operation done.
+    new SelectionFeedback(m_assessment, m_selectionView, m_selectionDelegate, m_levels, this);
     new CloseCommitter(this, {m_selectionDelegate, m_statisticsDelegate});
     m_printAction = new QAction(QStringLiteral("打印计算书…"), this);
     m_printAction->setObjectName(QStringLiteral("printCalculationSheet"));

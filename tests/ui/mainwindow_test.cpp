@@ -40,7 +40,10 @@ private slots:
     void levelShowsResults();
     void levelFillsStatistics();
     void manualModeKeepsSelection();
+    void levelShownOnlyWhileItsRatiosStand_data();
+    void levelShownOnlyWhileItsRatiosStand();
     void untickingZeroesTheRow();
+    void tickingAnEmptyRowUnticksItself_data();
     void tickingAnEmptyRowUnticksItself();
     void eachClickRunsTheOperationOnce();
     void spaceTogglesTheBoxLikeAClick();
@@ -183,17 +186,85 @@ void MainWindowTest::manualModeKeepsSelection()
     QCOMPARE(d.selectionCheck(3), Qt::Checked);
     QCOMPARE(d.resultText(3, 6), QStringLiteral("45.05%"));
 
-    // Back to the recommended scheme: the hand-made selection stays.
+    // Back to the recommended scheme: the hand-made selection stays, and no
+    // level is shown chosen, for none is what the figures are.
     d.clickSelectionCheckBox(0);
     QCOMPARE(d.selectionText(0, 3), QStringLiteral("0%"));
+    QCOMPARE(d.chosenLevel(), QString());
     d.clickRadio(QStringLiteral("cxRadioGroup_AUTO"), QStringLiteral("采用推荐配置"));
     QVERIFY(!d.selectionView()->isEnabled());
     QCOMPARE(d.selectionText(0, 3), QStringLiteral("0%"));
-    // Clicking the level already chosen raises nothing.
+    // So a click on the level chosen before applies it again.
     d.chooseLevel(QStringLiteral("45%"));
-    QCOMPARE(d.selectionText(0, 3), QStringLiteral("0%"));
+    QCOMPARE(d.selectionText(0, 3), QStringLiteral("6%"));
+    QCOMPARE(d.chosenLevel(), QStringLiteral("45%"));
     d.chooseLevel(QStringLiteral("50%"));
     QCOMPARE(d.selectionText(0, 3), QStringLiteral("23%"));
+}
+
+void MainWindowTest::levelShownOnlyWhileItsRatiosStand_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("edit");  // "tick", or the ratio typed and entered
+    QTest::addColumn<QString>("shown"); // the level shown chosen afterwards
+    // After going back to the recommended scheme and clicking the level
+    // chosen before: the slab's ratio and the rate.
+    QTest::addColumn<QString>("slab");
+    QTest::addColumn<QString>("rate");
+
+    QTest::newRow("hand ratio") << "50%" << 3 << "60"
+                                << ""
+                                << "85%"
+                                << "50.15%";
+    QTest::newRow("same ratio typed again") << "45%" << 3 << "85"
+                                            << "45%"
+                                            << "85%"
+                                            << "45.05%";
+    // The box does not stick on a ratio of 0: the selection is the level's.
+    QTest::newRow("refused tick") << "45%" << 1 << "tick"
+                                  << "45%"
+                                  << "85%"
+                                  << "45.05%";
+    // The start shows "0%" with nothing computed; a hand edit is not "0%".
+    QTest::newRow("hand ratio at the start") << "" << 3 << "45"
+                                             << ""
+                                             << "0%"
+                                             << "0.00%";
+}
+
+void MainWindowTest::levelShownOnlyWhileItsRatiosStand()
+{
+    QFETCH(QString, level);
+    QFETCH(int, row);
+    QFETCH(QString, edit);
+    QFETCH(QString, shown);
+    QFETCH(QString, slab);
+    QFETCH(QString, rate);
+
+    FormDriver d;
+    if (!level.isEmpty())
+        d.chooseLevel(level);
+    const QString levelBefore = d.chosenLevel();
+    d.chooseManualMode();
+    if (edit == QLatin1String("tick")) {
+        d.clickSelectionCheckBox(row);
+        QTRY_VERIFY(d.ratioEditor(row));
+        QTest::keyClick(d.ratioEditor(row)->spinBox(), Qt::Key_Escape);
+    } else {
+        d.typeIntoEditor(d.openRatioEditor(row), edit);
+        QTest::keyClick(d.ratioEditor(row)->spinBox(), Qt::Key_Return);
+    }
+    QTRY_VERIFY(!d.ratioEditor(row));
+    QCOMPARE(d.chosenLevel(), shown);
+
+    // In the recommended scheme a click on the level chosen before applies it
+    // when the figures are no longer its own, and changes nothing when they are.
+    d.clickRadio(QStringLiteral("cxRadioGroup_AUTO"), QStringLiteral("采用推荐配置"));
+    d.chooseLevel(levelBefore);
+    QCOMPARE(d.chosenLevel(), levelBefore);
+    QCOMPARE(d.selectionText(3, 3), slab);
+    QCOMPARE(d.resultText(3, 6), rate);
 }
 
 void MainWindowTest::untickingZeroesTheRow()
@@ -210,17 +281,53 @@ void MainWindowTest::untickingZeroesTheRow()
     QCOMPARE(d.resultText(0, 9), QStringLiteral("¥472.09"));
 }
 
+void MainWindowTest::tickingAnEmptyRowUnticksItself_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("ratio"); // what the row shows
+
+    QTest::newRow("empty ratio") << "" << 5 << "";
+    QTest::newRow("ratio 0") << "45%" << 1 << "0%";
+}
+
 void MainWindowTest::tickingAnEmptyRowUnticksItself()
 {
+    QFETCH(QString, level);
+    QFETCH(int, row);
+    QFETCH(QString, ratio);
+
     FormDriver d;
+    if (!level.isEmpty())
+        d.chooseLevel(level);
     d.chooseManualMode();
-    d.clickSelectionCheckBox(5);
-    QCOMPARE(d.selectionCheck(5), Qt::Unchecked);
-    QCOMPARE(d.selectionText(5, 3), QString());
-    QCOMPARE(d.statisticsText(5, StatisticsTable::Ratio), QString());
-    // Every other unticked row's empty ratio became 0.
-    QCOMPARE(d.selectionText(4, 3), QStringLiteral("0%"));
-    QCOMPARE(d.statisticsText(6, StatisticsTable::Ratio), QStringLiteral("0%"));
+    d.clickSelectionCheckBox(row);
+    QCOMPARE(d.selectionCheck(row), Qt::Unchecked);
+    QCOMPARE(d.selectionText(row, 3), ratio);
+    QCOMPARE(d.statisticsText(row, StatisticsTable::Ratio), ratio);
+    if (level.isEmpty()) {
+        // Every other unticked row's empty ratio became 0.
+        QCOMPARE(d.selectionText(4, 3), QStringLiteral("0%"));
+        QCOMPARE(d.statisticsText(6, StatisticsTable::Ratio), QStringLiteral("0%"));
+    }
+
+    // The same click opens the row's ratio, saying what to do.
+    QTRY_VERIFY(d.ratioEditor(row));
+    tessora::RatioEditor *editor = d.ratioEditor(row);
+    const QString hint = QStringLiteral("输入选用比例以启用此项");
+    QVERIFY(editor->message());
+    QVERIFY(editor->message()->isVisible());
+    QCOMPARE(editor->message()->text(), hint);
+    QCOMPARE(editor->spinBox()->placeholderText(), hint);
+    QCOMPARE(QApplication::focusWidget(), editor->spinBox());
+    QTest::keyClick(editor->spinBox(), Qt::Key_Escape);
+    QTRY_VERIFY(!d.ratioEditor(row));
+
+    // Keys typed straight after the click, before it is handled, go there.
+    d.clickSelectionCheckBox(row);
+    d.postKeys(QStringLiteral("40\n"));
+    QTRY_COMPARE(d.selectionText(row, 3), QStringLiteral("40%"));
+    QCOMPARE(d.selectionCheck(row), Qt::Checked);
 }
 
 void MainWindowTest::eachClickRunsTheOperationOnce()
