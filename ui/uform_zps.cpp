@@ -15,6 +15,7 @@
 #include "selectionfeedback.h"
 #include "selectionmodel.h"
 #include "statisticsmodel.h"
+#include "undocontroller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,8 +159,11 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
     m_statisticsDelegate->commitPendingEditsFor(m_assessment.statistics);
 
     m_scheme = QStringLiteral("尚未配置");
-    // After the handlers above, so it sees a hand edit's operation done.
+    // After the handlers above, so each sees an action's operation done: the
+    // feedback on a hand edit first, then the undo step holding all of it.
     new SelectionFeedback(m_assessment, m_selectionView, m_selectionDelegate, m_levels, this);
+    new UndoController(m_assessment, {m_schemeMode, m_levels, &m_scheme},
+                       {m_selectionDelegate, m_statisticsDelegate}, this);
     new CloseCommitter(this, {m_selectionDelegate, m_statisticsDelegate});
     m_printAction = new QAction(QStringLiteral("打印计算书…"), this);
     m_printAction->setObjectName(QStringLiteral("printCalculationSheet"));

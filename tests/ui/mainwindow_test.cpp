@@ -6,6 +6,7 @@
 #include "ratiospinbox.h"
 #include "statisticsmodel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -56,6 +57,8 @@ private slots:
     void deleteClearsSelectedRatios_data();
     void deleteClearsSelectedRatios();
     void tabSkipsTheMergedColumn();
+    void undoAndRedoEveryAction();
+    void undoInsideAnEditorUndoesTheTyping();
     void arrowKeysMoveWithoutEditing();
     void openEditorShowsOperationWrites();
     void itemNameEditChangesNoResult();
@@ -800,6 +803,132 @@ void MainWindowTest::tabSkipsTheMergedColumn()
     editor = d.openRatioEditor(10);
     QTest::keyClick(editor->spinBox(), Qt::Key_Tab);
     QCOMPARE(view->currentIndex(), view->model()->index(0, 1));
+}
+
+namespace {
+
+// What the user sees and the tables hold, bit for bit.
+struct WindowState
+{
+    tessora::AssessmentSnapshot tables;
+    QString mode;
+    QString level;
+    bool selectionEnabled;
+    bool levelsEnabled;
+
+    explicit WindowState(FormDriver &d)
+        : tables(d.form().assessment()), mode(d.chosen(QStringLiteral("cxRadioGroup_AUTO"))),
+          level(d.chosenLevel()), selectionEnabled(d.selectionView()->isEnabled()),
+          levelsEnabled(d.levelGroup()->isEnabled())
+    {
+    }
+    bool operator==(const WindowState &other) const
+    {
+        return tables.isIdenticalTo(other.tables) && mode == other.mode && level == other.level &&
+               selectionEnabled == other.selectionEnabled && levelsEnabled == other.levelsEnabled;
+    }
+};
+
+// Keys go to the focus widget, or to the window when no widget has the focus
+// (an undone mode switch disables the level button that had it).
+void pressShortcut(QWidget *window, const QKeySequence &keys)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keySequence(focus ? focus : window, keys);
+}
+
+} // namespace
+
+void MainWindowTest::undoAndRedoEveryAction()
+{
+    FormDriver d;
+    auto *undo = d.form().findChild<QAction *>(QStringLiteral("undoAction"));
+    auto *redo = d.form().findChild<QAction *>(QStringLiteral("redoAction"));
+    QVERIFY(undo && redo);
+    QVERIFY(d.form().actions().contains(undo) && d.form().actions().contains(redo));
+    QCOMPARE(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+    QVERIFY(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+
+    const std::vector<std::function<void()>> actions = {
+        [&] { d.chooseLevel(QStringLiteral("45%")); },
+        [&] { d.chooseManualMode(); },
+        [&] { d.clickSelectionCheckBox(3); }, // untick: the slab's 85 goes
+        [&] {
+            d.typeIntoEditor(d.openRatioEditor(6), QStringLiteral("12.5"));
+            QTest::keyClick(d.ratioEditor(6)->spinBox(), Qt::Key_Return);
+        },
+        [&] {
+            d.clickSelectionCell(0, 3);
+            QTest::keyClick(d.selectionView(), Qt::Key_Delete);
+        },
+        [&] {
+            // An edit of the building's data, in the statistics grid.
+            QTreeView *view = d.statisticsView();
+            const QModelIndex name = d.statisticsModel()->indexOfRecord(2, StatisticsTable::Name);
+            view->setCurrentIndex(name);
+            view->edit(name);
+            auto *line = qobject_cast<QLineEdit *>(view->indexWidget(name));
+            QVERIFY(line);
+            line->selectAll();
+            QTest::keyClicks(line, QStringLiteral("Beam B"));
+            QTest::keyClick(line, Qt::Key_Return);
+        },
+        [&] { d.clickRadio(QStringLiteral("cxRadioGroup_AUTO"), QStringLiteral("采用推荐配置")); },
+        [&] { d.chooseLevel(QStringLiteral("50%")); },
+    };
+    std::vector<WindowState> states{WindowState(d)};
+    for (const auto &action : actions) {
+        action();
+        QTRY_VERIFY(!(WindowState(d) == states.back()));
+        states.emplace_back(d);
+    }
+    QCOMPARE(d.chosenLevel(), QStringLiteral("50%"));
+
+    for (std::size_t s = states.size() - 1; s > 0; --s) {
+        QVERIFY(undo->isEnabled());
+        pressShortcut(&d.form(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QVERIFY2(WindowState(d) == states[s - 1], qPrintable(QString::number(s - 1)));
+        if (s - 1 == 2) // the untick undone: the 85 is back
+            QCOMPARE(d.selectionText(3, 3), QStringLiteral("85%"));
+    }
+    QVERIFY(!undo->isEnabled());
+    QCOMPARE(d.chosenLevel(), QStringLiteral("0%"));
+    QCOMPARE(d.resultText(3, 6), QString()); // nothing computed, as at the start
+
+    for (std::size_t s = 1; s < states.size(); ++s) {
+        QVERIFY(redo->isEnabled());
+        pressShortcut(&d.form(), s % 2 ? QKeySequence(Qt::CTRL | Qt::Key_Y)
+                                       : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+        QVERIFY2(WindowState(d) == states[s], qPrintable(QString::number(s)));
+    }
+    QVERIFY(!redo->isEnabled());
+
+    // A new action after an undo leaves nothing to redo.
+    pressShortcut(&d.form(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    d.chooseLevel(QStringLiteral("30%"));
+    QVERIFY(!redo->isEnabled());
+    pressShortcut(&d.form(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY(WindowState(d) == states[states.size() - 2]);
+}
+
+void MainWindowTest::undoInsideAnEditorUndoesTheTyping()
+{
+    FormDriver d;
+    d.chooseLevel(QStringLiteral("45%"));
+    d.chooseManualMode();
+    auto *undo = d.form().findChild<QAction *>(QStringLiteral("undoAction"));
+    QSignalSpy undone(undo, &QAction::triggered);
+    const WindowState before(d);
+    tessora::RatioEditor *editor = d.openRatioEditor(3);
+    d.typeIntoEditor(editor, QStringLiteral("12"));
+    QTest::keySequence(editor->spinBox(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(undone.count(), 0);
+    QVERIFY(editor->spinBox()->text() != QStringLiteral("12"));
+    QVERIFY(d.ratioEditor(3));
+    QVERIFY(WindowState(d) == before);
 }
 
 void MainWindowTest::arrowKeysMoveWithoutEditing()
