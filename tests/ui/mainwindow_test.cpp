@@ -64,6 +64,7 @@ private slots:
     void itemNameEditChangesNoResult();
     void groupsAndRecordIndices();
     void calculationErrorIsShownAndTheWindowGoesOn();
+    void closingWithEditorsAndTipsOpen_data();
     void closingWithEditorsAndTipsOpen();
 };
 
@@ -1028,8 +1029,18 @@ void MainWindowTest::calculationErrorIsShownAndTheWindowGoesOn()
     QCOMPARE(d.resultText(3, 6), QStringLiteral("50.15%"));
 }
 
+void MainWindowTest::closingWithEditorsAndTipsOpen_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a ratio") << "12";
+    // Refused when the name's editor takes the focus: it stays open, with its
+    // message beside the cell.
+    QTest::newRow("no ratio") << "12x";
+}
+
 void MainWindowTest::closingWithEditorsAndTipsOpen()
 {
+    QFETCH(QString, typed);
     // The grids, their open editors and tips go before the tables they read;
     // under the sanitizers any later touch of a table would be reported.
     auto d = std::make_unique<FormDriver>();
@@ -1037,12 +1048,14 @@ void MainWindowTest::closingWithEditorsAndTipsOpen()
     d->chooseManualMode();
     QPointer<tessora::RatioEditor> ratio = d->openRatioEditor(3);
     QVERIFY(ratio);
-    d->typeIntoEditor(ratio, QStringLiteral("12"));
+    d->typeIntoEditor(ratio, typed);
     QTreeView *statistics = d->statisticsView();
     const QModelIndex name = d->statisticsModel()->indexOfRecord(0, StatisticsTable::Name);
     statistics->edit(name);
     QPointer<QWidget> nameEditor = statistics->indexWidget(name);
     QVERIFY(nameEditor);
+    QPointer<QLabel> message = ratio ? ratio->message() : nullptr;
+    QCOMPARE(bool(message), typed == QLatin1String("12x"));
     const QModelIndex score = d->statisticsModel()->indexOfRecord(3, StatisticsTable::Score);
     QToolTip::showText(statistics->viewport()->mapToGlobal(statistics->visualRect(score).center()),
                        score.data(Qt::ToolTipRole).toString(), statistics->viewport());
@@ -1050,6 +1063,7 @@ void MainWindowTest::closingWithEditorsAndTipsOpen()
     d.reset();
     QVERIFY(!ratio);
     QVERIFY(!nameEditor);
+    QVERIFY(!message);
 }
 
 QTEST_MAIN(MainWindowTest)
