@@ -1,11 +1,11 @@
 #include "actionscript.h"
 
 #include "assessment.h"
+#include "ratiotext.h"
 #include "rowspec.h"
 #include "scheme.h"
 
 #include <charconv>
-#include <cmath>
 
 namespace tessora {
 namespace {
@@ -42,13 +42,14 @@ int wholeNumber(const std::string &word, int last, const char *what)
 
 double ratio(const std::string &word)
 {
-    double x = 0;
-    const char *end = word.data() + word.size();
-    const auto [ptr, ec] = std::from_chars(word.data(), end, x, std::chars_format::fixed);
-    if (word.empty() || ec != std::errc() || ptr != end || std::isnan(x) || std::signbit(x) ||
-        x > 100)
-        throw ActionSyntaxError(quoted(word) + " is not a ratio (a decimal number from 0 to 100)");
-    return x;
+    // The window's editor reads the same text as the same value.
+    const RatioReading reading = parseRatio(std::string_view(word));
+    if (!reading)
+        throw ActionSyntaxError(quoted(word) +
+                                (reading.problem == RatioTextProblem::OutOfRange
+                                     ? " is not a ratio: it is outside 0 to 100"
+                                     : " is not a ratio (a decimal number from 0 to 100)"));
+    return *reading.value;
 }
 
 } // namespace

@@ -64,4 +64,17 @@ void setSelectedRatio(Assessment &assessment, int row, const CellValue &ratio)
     PropagateSelection(assessment);
 }
 
+bool selectionIsLevel(const Assessment &assessment, int level)
+{
+    if (level < 0 || level >= kLevelCount)
+        return false;
+    for (int r = 0; r < kRowCount; ++r) {
+        const CellValue &ratio = assessment.selection.cell(r, Sel::Ratio);
+        const int expected = rowSpec(r).levelRatios[static_cast<std::size_t>(level)];
+        if (!ratio.isNumber() || ratio.toFloat(NullConversion::Strict) != expected)
+            return false;
+    }
+    return true;
+}
+
 } // namespace tessora

@@ -23,4 +23,8 @@ void ApplyEnabledFlags(Assessment &assessment);
 void setItemEnabled(Assessment &assessment, int row, bool enabled);
 void setSelectedRatio(Assessment &assessment, int row, const CellValue &ratio);
 
+// Whether every selected ratio is the one the recommended level sets, so the
+// figures are still that level's. False for an index outside 0 to 5.
+bool selectionIsLevel(const Assessment &assessment, int level);
+
 } // namespace tessora

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using tessora::Action;
 using tessora::ActionSyntaxError;
 using tessora::parseActions;
@@ -48,6 +50,31 @@ TEST(ParseActions, RejectsBadInputNamingTheWord)
         } catch (const ActionSyntaxError &e) {
             EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
         }
+    }
+}
+
+TEST(ParseActions, ReadsRatiosAsTheWindowsEditorDoes)
+{
+    const struct
+    {
+        std::string typed;
+        double value;
+    } cases[] = {
+        {"0.000000000000000004", 0.000000000000000004},
+        {"0." + std::string(4000, '0') + "1", 0},
+        {"５０", 50},
+        {"12。5", 12.5},
+        {"30%", 30},
+        {"99.99999999999999999999", 99.99999999999999999999},
+    };
+    for (const auto &c : cases) {
+        const std::vector<Action> actions = parseActions({"set", "3", c.typed});
+        ASSERT_EQ(actions.size(), 1u) << c.typed;
+        EXPECT_EQ(actions[0].value, c.value) << c.typed;
+        EXPECT_EQ(std::signbit(actions[0].value), std::signbit(c.value));
+    }
+    for (const std::string bad : {"150", "1e3", "-5", "100.000001", "0,05"}) {
+        EXPECT_THROW(parseActions({"set", "3", bad}), ActionSyntaxError) << bad;
     }
 }
 

@@ -41,6 +41,12 @@ if(NOT ratio STREQUAL "NULL")
   message(FATAL_ERROR "ratio of an untouched row is ${ratio}")
 endif()
 
+# A ratio reads as the window's editor reads it: the double nearest the
+# decimal, full-width digits as digits.
+run(0 --json set 3 0.000000000000000004 set 6 ８５)
+expect_contains("${out}" "\"水平板类构件(㎡)\", true, 4e-18]" "tiny ratio")
+expect_contains("${out}" "\"内隔墙构件(㎡)\", true, 85]" "full-width ratio")
+
 # The readable report shows the rate and the totals as the window does.
 run(0 level 4)
 expect_contains("${out}" "45.05%" "report")

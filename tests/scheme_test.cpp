@@ -214,4 +214,26 @@ TEST(SchemeProperty, RandomActionSequencesKeepInvariants)
     }
 }
 
+TEST_F(Scheme, SelectionIsTheLevelUntilAHandEditChangesARatio)
+{
+    EXPECT_FALSE(selectionIsLevel(a, 0)); // empty ratios are no level's
+    ApplyRecommendedLevel(a, 4);
+    EXPECT_TRUE(selectionIsLevel(a, 4));
+    EXPECT_FALSE(selectionIsLevel(a, 5));
+    EXPECT_FALSE(selectionIsLevel(a, -1));
+    EXPECT_FALSE(selectionIsLevel(a, 6));
+    // "30%" and "35%" set the same ratios: either is true of the other's.
+    ApplyRecommendedLevel(a, 1);
+    EXPECT_TRUE(selectionIsLevel(a, 2));
+    // Ticking a row whose ratio is 0 leaves it, and the level, as they are.
+    setItemEnabled(a, 1, true);
+    EXPECT_TRUE(selectionIsLevel(a, 1));
+    setSelectedRatio(a, 3, CellValue::real(45.5));
+    EXPECT_FALSE(selectionIsLevel(a, 1));
+    setSelectedRatio(a, 3, CellValue::real(45));
+    EXPECT_TRUE(selectionIsLevel(a, 1));
+    setSelectedRatio(a, 0, CellValue());
+    EXPECT_FALSE(selectionIsLevel(a, 1));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "celldelegate.h"
 #include "itemroles.h"
 #include "ratiospinbox.h"
+#include "ratiotext.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
@@ -268,10 +269,14 @@ bool AccessibleGridCell::commit(const QString &text)
         return false;
     QVariant value = text;
     if (editorKindOf(m_index) == EditorKind::RatioSpin) {
-        const std::optional<QVariant> ratio = RatioSpinBox::parseRatio(text, m_view->locale());
-        if (!ratio)
+        // The same reader as the editor and tessora-calc; empty clears the cell.
+        const RatioReading ratio = parseRatio(text.toStdU16String());
+        if (ratio.problem == RatioTextProblem::Empty)
+            value = QVariant();
+        else if (!ratio)
             return false;
-        value = *ratio;
+        else
+            value = *ratio.value;
     }
     if (auto *delegate = qobject_cast<CellDelegate *>(m_view->itemDelegateForIndex(m_index)))
         return delegate->commitValue(m_view->model(), m_index, value);

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <bit>
+
 namespace tessora {
 namespace {
 
@@ -22,7 +24,8 @@ bool sameValue(const QVariant &a, const QVariant &b)
     if (!a.isValid() || !b.isValid())
         return a.isValid() == b.isValid();
     if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double)
-        return a.toDouble() == b.toDouble() && a.typeId() == b.typeId();
+        return a.typeId() == b.typeId() &&
+               std::bit_cast<quint64>(a.toDouble()) == std::bit_cast<quint64>(b.toDouble());
     return a == b;
 }
 
@@ -80,7 +83,14 @@ void CellDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) cons
 void CellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     if (auto *ratio = qobject_cast<RatioEditor *>(editor)) {
-        ratio->spinBox()->setRatio(index.data(Qt::EditRole));
+        // A change elsewhere in the table also reaches open editors; only a
+        // new value of this cell replaces what is being typed.
+        const QVariant value = index.data(Qt::EditRole);
+        if (ratio->spinBox()->isShowing(value))
+            return;
+        ratio->spinBox()->setRatio(value);
+        // Typing replaces the value, as in a spreadsheet.
+        ratio->spinBox()->selectAll();
         return;
     }
     if (auto *number = qobject_cast<NumberEditor *>(editor)) {
@@ -94,8 +104,10 @@ bool CellDelegate::post(QWidget *editor, QAbstractItemModel *model, const QModel
 {
     QVariant value;
     if (auto *ratio = qobject_cast<RatioEditor *>(editor)) {
-        ratio->spinBox()->interpretText();
-        value = ratio->spinBox()->ratio();
+        const std::optional<QVariant> typed = ratio->spinBox()->ratio();
+        if (!typed)
+            return false;
+        value = *typed;
     } else if (auto *number = qobject_cast<NumberEditor *>(editor)) {
         // A refused value is not written: the old one stays.
         const std::optional<double> typed = number->value();
@@ -144,29 +156,111 @@ void CellDelegate::commitPendingEdit()
         post(m_openEditor, model, m_openIndex);
 }
 
-void CellDelegate::commitAndCloseEditor()
+// A ratio that is no number from 0 to 100, or a quantity its rule refuses.
+static bool isRefused(QWidget *editor)
+{
+    if (auto *ratio = qobject_cast<RatioEditor *>(editor))
+        return !ratio->hasAcceptableText();
+    if (auto *number = qobject_cast<NumberEditor *>(editor))
+        return !number->problem().isEmpty();
+    return false;
+}
+
+static void showRefusalOf(QWidget *editor)
+{
+    if (auto *ratio = qobject_cast<RatioEditor *>(editor))
+        ratio->showRefusal();
+    else if (auto *number = qobject_cast<NumberEditor *>(editor))
+        number->showProblem();
+}
+
+bool CellDelegate::refuses(QWidget *editor) const
+{
+    if (!isRefused(editor))
+        return false;
+    showRefusalOf(editor);
+    return true;
+}
+
+bool CellDelegate::holdsRefusedEdit() const
+{
+    return isRefused(m_openEditor.data());
+}
+
+void CellDelegate::showRefusal() const
+{
+    if (QWidget *editor = m_openEditor.data(); isRefused(editor)) {
+        editor->setFocus();
+        showRefusalOf(editor);
+    }
+}
+
+bool CellDelegate::commitAndCloseEditor()
 {
     if (!m_openEditor)
-        return;
+        return true;
     QWidget *editor = m_openEditor;
+    if (holdsRefusedEdit()) {
+        showRefusal();
+        return false;
+    }
     emit commitData(editor);
     emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+bool CellDelegate::clearCells(QAbstractItemModel *model, const QModelIndexList &cells) const
+{
+    bool ratios = false;
+    QModelIndex first;
+    for (const QModelIndex &cell : cells) {
+        if (editorKindOf(cell) != EditorKind::RatioSpin)
+            continue;
+        ratios = true;
+        if (cell.data(Qt::EditRole).isValid() && model->setData(cell, QVariant(), Qt::EditRole) &&
+            !first.isValid())
+            first = cell;
+    }
+    // One commit for them all: the operation that follows reads every row.
+    if (first.isValid())
+        emit valueCommitted(first);
+    return ratios;
 }
 
 bool CellDelegate::eventFilter(QObject *object, QEvent *event)
 {
-    auto *number = qobject_cast<NumberEditor *>(object);
-    if (number && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        const bool commits = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
-                             key == Qt::Key_Backtab;
-        if (commits && !number->problem().isEmpty()) {
-            number->showProblem();
+    auto *editor = qobject_cast<QWidget *>(object);
+    if (!editor)
+        return QStyledItemDelegate::eventFilter(object, event);
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Enter:
+        case Qt::Key_Return: {
+            // Committed and closed now, before the next key is handled: Qt
+            // commits Enter through a queued call, after keys typed ahead
+            // have gone to the closing editor.
+            if (refuses(editor))
+                return true;
+            const QModelIndex index =
+                editor == m_openEditor ? QModelIndex(m_openIndex) : QModelIndex();
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+            if (index.isValid())
+                emit committedWithEnter(index);
             return true;
         }
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            if (refuses(editor))
+                return true;
+            break;
+        default:
+            break;
+        }
+    } else if (event->type() == QEvent::FocusOut && refuses(editor)) {
+        // Focus goes where the user put it; the editor keeps the text.
+        return true;
     }
-    if (number && event->type() == QEvent::FocusOut && !number->problem().isEmpty())
-        number->showProblem(); // leaving the cell keeps the old value
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
@@ -175,9 +269,9 @@ bool CellDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
 {
     const QVariant before = index.data(Qt::CheckStateRole);
     const bool handled = QStyledItemDelegate::editorEvent(event, model, option, index);
-    if (handled && editorKindOf(index) == EditorKind::CheckBox &&
-        index.data(Qt::CheckStateRole) != before)
-        emit checkToggled(index);
+    const QVariant after = index.data(Qt::CheckStateRole);
+    if (handled && editorKindOf(index) == EditorKind::CheckBox && after != before)
+        emit checkToggled(index, after.value<Qt::CheckState>() == Qt::Checked);
     return handled;
 }
 

@@ -47,7 +47,8 @@ QString ExportActions::proposedPath(const QString &extension) const
 void ExportActions::askAndExport(const QString &extension, const QString &filter,
                                  bool (ExportActions::*write)(const QString &))
 {
-    m_form.commitEdits();
+    if (!m_form.commitEdits())
+        return;
     // The dialog asks before it lets an existing file be chosen.
     QString path = QFileDialog::getSaveFileName(&m_form, QStringLiteral("导出计算书"),
                                                 proposedPath(extension), filter);
@@ -60,7 +61,8 @@ void ExportActions::askAndExport(const QString &extension, const QString &filter
 
 bool ExportActions::exportPdf(const QString &path)
 {
-    m_form.commitEdits();
+    if (!m_form.commitEdits())
+        return false;
     QString error;
     if (m_form.calculationSheet().writePdf(path, &error))
         return true;
@@ -70,7 +72,8 @@ bool ExportActions::exportPdf(const QString &path)
 
 bool ExportActions::exportExcel(const QString &path)
 {
-    m_form.commitEdits();
+    if (!m_form.commitEdits())
+        return false;
     try {
         writeWorkbook(QFile::encodeName(path).toStdString(), m_form.assessment(),
                       m_form.project().details(), m_form.schemeText().toStdString());

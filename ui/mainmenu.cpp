@@ -3,6 +3,7 @@
 #include "exportactions.h"
 #include "projectcontroller.h"
 #include "uform_zps.h"
+#include "undocontroller.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -31,6 +32,9 @@ MainMenu::MainMenu(TForm_ZPS &form, ProjectController &project) : QMenuBar(&form
 
     QMenu *edit = addMenu(QStringLiteral("编辑(&E)"));
     edit->setObjectName(QStringLiteral("editMenu"));
+    edit->addAction(form.undoSteps().undoAction());
+    edit->addAction(form.undoSteps().redoAction());
+    edit->addSeparator();
     QAction *copy =
         edit->addAction(QStringLiteral("复制"), &form, [&form] { form.copyCurrentGrid(false); });
     copy->setObjectName(QStringLiteral("copyGrid"));

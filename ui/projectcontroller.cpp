@@ -4,6 +4,7 @@
 #include "projectdetailsdialog.h"
 #include "projectfile.h"
 #include "uform_zps.h"
+#include "undocontroller.h"
 
 #include <QAction>
 #include <QDate>
@@ -146,6 +147,7 @@ bool ProjectController::newProject()
     m_form.setSchemeControls({});
     setDetails(newProjectDetails());
     setClean(QString());
+    m_form.undoSteps().restart();
     return true;
 }
 
@@ -180,6 +182,7 @@ bool ProjectController::openFile(const QString &path)
     setDetails(state.details);
     setClean(QFileInfo(path).absoluteFilePath());
     rememberRecent(m_path);
+    m_form.undoSteps().restart();
     const std::string mismatch = applied ? figuresMismatch(assessment, state) : std::string();
     if (!mismatch.empty())
         showProblem(QStringLiteral("计算结果不同"),
@@ -217,7 +220,8 @@ bool ProjectController::saveAs()
 
 bool ProjectController::saveTo(const QString &path)
 {
-    m_form.commitEdits();
+    if (!m_form.commitEdits())
+        return false;
     try {
         writeProjectFile(toPath(path),
                          projectJson(m_form.assessment(), m_details, m_form.schemeControls()));
@@ -253,8 +257,10 @@ void ProjectController::restoreBuiltInData()
     if (!hasOwnData(m_form.assessment().statistics))
         return;
     m_form.closeEditors();
-    if (m_form.perform([this] { tessora::restoreBuiltInData(m_form.assessment()); }))
+    if (m_form.perform([this] { tessora::restoreBuiltInData(m_form.assessment()); })) {
+        m_form.undoSteps().record();
         markModified();
+    }
 }
 
 void ProjectController::rememberRecent(const QString &path)

@@ -1,129 +1,103 @@
 #include "ratiospinbox.h"
 
+#include <QLineEdit>
+
 #include <algorithm>
+#include <bit>
+#include <limits>
 
 namespace tessora {
+namespace {
 
-RatioSpinBox::RatioSpinBox(QWidget *parent) : QDoubleSpinBox(parent)
+bool identical(const QVariant &a, const QVariant &b)
 {
-    // Enough decimals that the spin box never rounds a typed or stored ratio.
-    setDecimals(17);
-    setRange(kEmpty, kMaximum);
-    setSingleStep(1);
-    setValue(kEmpty);
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() == b.isValid();
+    return std::bit_cast<quint64>(a.toDouble()) == std::bit_cast<quint64>(b.toDouble());
+}
+
+} // namespace
+
+RatioSpinBox::RatioSpinBox(QWidget *parent) : QAbstractSpinBox(parent)
+{
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setAccelerated(true);
     setKeyboardTracking(false);
+    // A pasted number is kept whole however long it is; it is refused, or
+    // read to the nearest double, but never cut.
+    lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+    connect(lineEdit(), &QLineEdit::textEdited, this, &RatioSpinBox::textEdited);
 }
 
-QVariant RatioSpinBox::ratio() const
+RatioReading RatioSpinBox::reading() const
 {
-    return isEmpty() ? QVariant() : QVariant(value());
+    return parseRatio(std::u16string_view(text().toStdU16String()));
+}
+
+std::optional<QVariant> RatioSpinBox::ratio() const
+{
+    const RatioReading r = reading();
+    if (r)
+        return QVariant(*r.value);
+    if (r.problem == RatioTextProblem::Empty)
+        return QVariant();
+    return std::nullopt;
 }
 
 void RatioSpinBox::setRatio(const QVariant &ratio)
 {
-    if (!ratio.isValid() || ratio.isNull()) {
-        setValue(kEmpty);
-        return;
-    }
-    setValue(std::clamp(ratio.toDouble(), 0.0, kMaximum));
+    m_shown = ratio.isValid() && !ratio.isNull() ? QVariant(ratio.toDouble()) : QVariant();
+    lineEdit()->setText(m_shown->isValid() ? QString::fromStdString(ratioText(m_shown->toDouble()))
+                                           : QString());
+}
+
+bool RatioSpinBox::isShowing(const QVariant &ratio) const
+{
+    const QVariant value = ratio.isValid() && !ratio.isNull() ? ratio : QVariant();
+    return m_shown && identical(*m_shown, value);
+}
+
+void RatioSpinBox::setPlaceholderText(const QString &text)
+{
+    lineEdit()->setPlaceholderText(text);
+}
+
+QString RatioSpinBox::placeholderText() const
+{
+    return lineEdit()->placeholderText();
 }
 
 void RatioSpinBox::stepBy(int steps)
 {
-    // Steps from what has been typed so far. From empty, stepping starts at 0;
-    // stepping never empties the box.
-    interpretText();
-    const double from = isEmpty() ? 0.0 : value();
-    setValue(std::clamp(from + steps * singleStep(), 0.0, kMaximum));
+    const RatioReading r = reading();
+    if (!r && r.problem != RatioTextProblem::Empty) {
+        emit stepRefused();
+        return;
+    }
+    const double from = r ? *r.value : 0.0;
+    setRatio(std::clamp(from + steps, 0.0, kMaximum));
     selectAll();
 }
 
 QAbstractSpinBox::StepEnabled RatioSpinBox::stepEnabled() const
 {
-    if (isEmpty())
+    const RatioReading r = reading();
+    // A text that is no ratio takes the step, to say why it cannot be stepped.
+    if (!r)
         return StepUpEnabled | StepDownEnabled;
     StepEnabled enabled;
-    if (value() > 0)
+    if (*r.value > 0)
         enabled |= StepDownEnabled;
-    if (value() < kMaximum)
+    if (*r.value < kMaximum)
         enabled |= StepUpEnabled;
     return enabled;
 }
 
-QString RatioSpinBox::textFromValue(double value) const
-{
-    if (value == kEmpty)
-        return {};
-    // The shortest text that reads back as the same number: "45", "33.33",
-    // "0.00001" (never an exponent, which the validator would refuse).
-    QString text = locale().toString(value, 'f', QLocale::FloatingPointShortest);
-    return text.remove(locale().groupSeparator());
-}
-
-std::optional<QVariant> RatioSpinBox::parseRatio(const QString &text, const QLocale &locale)
-{
-    QString t = text.trimmed();
-    if (t.endsWith(QLatin1Char('%')))
-        t.chop(1);
-    if (t.isEmpty())
-        return QVariant();
-    const QChar point = locale.decimalPoint().at(0);
-    if (t.count(point) + (point == QLatin1Char('.') ? 0 : t.count(QLatin1Char('.'))) > 1)
-        return std::nullopt;
-    for (const QChar c : t)
-        if (!c.isDigit() && c != point && c != QLatin1Char('.'))
-            return std::nullopt;
-    bool ok = false;
-    double v = locale.toDouble(t, &ok);
-    if (!ok)
-        v = t.toDouble(&ok); // a "." typed under a locale with another decimal point
-    if (!ok || v < 0 || v > kMaximum)
-        return std::nullopt;
-    return QVariant(v);
-}
-
-double RatioSpinBox::valueFromText(const QString &text) const
-{
-    const std::optional<QVariant> ratio = parseRatio(text, locale());
-    if (!ratio)
-        return value();
-    return ratio->isValid() ? ratio->toDouble() : kEmpty;
-}
-
 QValidator::State RatioSpinBox::validate(QString &input, int &) const
 {
-    QString t = input.trimmed();
-    if (t.endsWith(QLatin1Char('%')))
-        t.chop(1);
-    if (t.isEmpty())
-        return QValidator::Acceptable;
-    const QChar point = locale().decimalPoint().at(0);
-    int points = 0;
-    for (const QChar c : t) {
-        if (c == point || c == QLatin1Char('.'))
-            ++points;
-        else if (!c.isDigit())
-            return QValidator::Invalid;
-    }
-    if (points > 1)
-        return QValidator::Invalid;
-    if (t == point || t == QLatin1String("."))
-        return QValidator::Intermediate;
-    bool ok = false;
-    double v = locale().toDouble(t, &ok);
-    if (!ok)
-        v = t.toDouble(&ok);
-    if (!ok)
-        return QValidator::Intermediate;
-    return v <= kMaximum ? QValidator::Acceptable : QValidator::Invalid;
-}
-
-void RatioSpinBox::fixup(QString &input) const
-{
-    if (input.trimmed().isEmpty())
-        input.clear();
+    const RatioReading r = parseRatio(std::u16string_view(input.toStdU16String()));
+    return r || r.problem == RatioTextProblem::Empty ? QValidator::Acceptable
+                                                     : QValidator::Intermediate;
 }
 
 } // namespace tessora

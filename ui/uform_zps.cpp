@@ -4,6 +4,8 @@
 #include "bandedheaderview.h"
 #include "calculationsheet.h"
 #include "celldelegate.h"
+#include "closecommitter.h"
+#include "entrytableview.h"
 #include "exportactions.h"
 #include "formulatips.h"
 #include "gridcolumn.h"
@@ -17,9 +19,11 @@
 #include "resultsmodel.h"
 #include "scheme.h"
 #include "screenfit.h"
+#include "selectionfeedback.h"
 #include "selectionmodel.h"
 #include "sheetpreviewdialog.h"
 #include "statisticsmodel.h"
+#include "undocontroller.h"
 
 #include <QAction>
 #include <QApplication>
@@ -185,6 +189,15 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
     m_statisticsDelegate->commitPendingEditsFor(m_assessment.statistics);
 
     m_scheme = QStringLiteral("尚未配置");
+    // After the handlers above, so each sees an action's operation done: the
+    // feedback on a hand edit first, then the undo step holding all of it.
+    new SelectionFeedback(m_assessment, m_selectionView, m_selectionDelegate, m_levels, this);
+    m_undo = new UndoController(m_assessment, {m_schemeMode, m_levels, &m_scheme},
+                                {m_selectionDelegate, m_statisticsDelegate}, this);
+    // Undoing or redoing changes the project too.
+    connect(m_undo->undoAction(), &QAction::triggered, this, &TForm_ZPS::userChanged);
+    connect(m_undo->redoAction(), &QAction::triggered, this, &TForm_ZPS::userChanged);
+    new CloseCommitter(this, {m_selectionDelegate, m_statisticsDelegate});
     m_printAction = new QAction(QStringLiteral("打印计算书…"), this);
     m_printAction->setObjectName(QStringLiteral("printCalculationSheet"));
     m_printAction->setShortcut(QKeySequence::Print);
@@ -353,14 +366,14 @@ void TForm_ZPS::setUpStatisticsView()
 
 void TForm_ZPS::setUpSelectionView()
 {
-    m_selectionView = new MergedCellsTableView(this);
+    m_selectionView = new EntryTableView(this);
     m_selectionView->setObjectName(QStringLiteral("cxGrid2"));
     AccessibleGrid::attach(m_selectionView, QStringLiteral("技术配置"));
     m_selectionModel = new SelectionModel(m_assessment.selection, m_selectionView);
     m_selectionModel->setObjectName(QStringLiteral("cxGrid2TableView1"));
     m_selectionView->setModel(m_selectionModel);
     m_selectionDelegate = new CellDelegate(m_selectionView);
-    m_selectionView->setItemDelegate(m_selectionDelegate);
+    m_selectionView->setCellDelegate(m_selectionDelegate);
     m_selectionView->verticalHeader()->hide();
     m_selectionView->setSortingEnabled(false);
     m_selectionView->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -439,8 +452,10 @@ void TForm_ZPS::printCalculationSheet(QPrinter &printer) const
 void TForm_ZPS::showPrintPreview()
 {
     // A value still being typed is committed first, as leaving the cell would,
-    // so the sheet shows the figures the window is about to show.
-    commitEdits();
+    // so the sheet shows the figures the window is about to show; a refused
+    // one keeps its editor, and there is no sheet of figures it is not in.
+    if (!commitEdits())
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
@@ -494,7 +509,7 @@ void TForm_ZPS::showError(const QString &message)
 
 void TForm_ZPS::closeEvent(QCloseEvent *event)
 {
-    commitEdits();
+    // Open edits were committed before this, or kept the window open.
     if (m_project->maybeSave())
         event->accept();
     else
@@ -526,10 +541,10 @@ void TForm_ZPS::setSchemeControls(const SchemeControls &controls)
     m_scheme = QString::fromStdString(schemeDescription(controls, isComputed(m_assessment)));
 }
 
-void TForm_ZPS::commitEdits()
+bool TForm_ZPS::commitEdits()
 {
-    m_selectionDelegate->commitAndCloseEditor();
-    m_statisticsDelegate->commitAndCloseEditor();
+    return m_selectionDelegate->commitAndCloseEditor() &&
+           m_statisticsDelegate->commitAndCloseEditor();
 }
 
 void TForm_ZPS::closeEditors()

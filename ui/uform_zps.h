@@ -25,6 +25,8 @@ class CellDelegate;
 class ExportActions;
 class ProjectController;
 class MergedCellsTableView;
+class EntryTableView;
+class UndoController;
 class ResultsModel;
 class SelectionModel;
 class StatisticsModel;
@@ -58,14 +60,16 @@ public:
     Assessment &assessment() { return m_assessment; }
     ProjectController &project() { return *m_project; }
     ExportActions &exports() { return *m_exports; }
+    UndoController &undoSteps() { return *m_undo; }
     QAction *printAction() const { return m_printAction; }
 
     // What the scheme controls show; setting them raises no handler and
     // touches no table.
     SchemeControls schemeControls() const;
     void setSchemeControls(const SchemeControls &controls);
-    // Posts a value still being typed, as leaving the cell would.
-    void commitEdits();
+    // Posts a value still being typed, as leaving the cell would; false when
+    // a refused one keeps its editor open.
+    bool commitEdits();
     // Drops every open editor without posting it.
     void closeEditors();
     // Runs an operation on the assessment; a failure is shown and false.
@@ -134,6 +138,7 @@ private:
     QAction *m_printAction = nullptr;
     ProjectController *m_project = nullptr;
     ExportActions *m_exports = nullptr;
+    UndoController *m_undo = nullptr;
 
     StatisticsModel *m_statisticsModel = nullptr;
     SelectionModel *m_selectionModel = nullptr;
@@ -145,7 +150,7 @@ private:
     QButtonGroup *m_levels = nullptr;
     QGroupBox *m_levelGroup = nullptr;
     QTreeView *m_statisticsView = nullptr;
-    MergedCellsTableView *m_selectionView = nullptr;
+    EntryTableView *m_selectionView = nullptr;
     QTableView *m_resultsView = nullptr;
 };
 

@@ -5,8 +5,10 @@
 #include "statisticsmodel.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStyle>
@@ -76,6 +78,15 @@ void FormDriver::clickRadio(const QString &groupName, const QString &caption)
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
+QString FormDriver::chosen(const QString &groupName) const
+{
+    auto *group = m_form->findChild<QGroupBox *>(groupName);
+    for (QRadioButton *button : group->findChildren<QRadioButton *>())
+        if (button->isChecked())
+            return button->text();
+    return {};
+}
+
 QString FormDriver::resultText(int row, int item) const
 {
     return resultsView()->model()->index(row, item).data().toString();
@@ -118,13 +129,24 @@ void FormDriver::clickSelectionCheckBox(int row)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
 }
 
-tessora::RatioEditor *FormDriver::openRatioEditor(int row)
+void FormDriver::clickSelectionCell(int row, int item)
 {
     QTableView *view = selectionView();
-    const QModelIndex index = view->model()->index(row, 3);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-    QTest::keyClick(view, Qt::Key_F2);
-    return qobject_cast<tessora::RatioEditor *>(view->indexWidget(index));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(row, item)).center());
+}
+
+tessora::RatioEditor *FormDriver::ratioEditor(int row) const
+{
+    QTableView *view = selectionView();
+    return qobject_cast<tessora::RatioEditor *>(view->indexWidget(view->model()->index(row, 3)));
+}
+
+tessora::RatioEditor *FormDriver::openRatioEditor(int row)
+{
+    clickSelectionCell(row, 3);
+    QTest::keyClick(selectionView(), Qt::Key_F2);
+    return ratioEditor(row);
 }
 
 void FormDriver::selectSelectionRange(int firstRow, int firstItem, int lastRow, int lastItem)
@@ -143,8 +165,77 @@ void FormDriver::typeIntoEditor(tessora::RatioEditor *editor, const QString &tex
     QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty())
         QTest::keyClick(line, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(line, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(line, c.toLatin1());
+            continue;
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(c);
+        QApplication::sendEvent(editor->spinBox(), &commit);
+    }
+}
+
+void FormDriver::pasteIntoEditor(tessora::RatioEditor *editor, const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    QLineEdit *line = editor->spinBox()->findChild<QLineEdit *>();
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor->spinBox(), Qt::Key_V, Qt::ControlModifier);
+}
+
+namespace {
+
+void postKey(QWindow *window, QChar c)
+{
+    int key = 0;
+    QString text(c);
+    switch (c.unicode()) {
+    case u'\n':
+        key = Qt::Key_Return;
+        text = QStringLiteral("\r");
+        break;
+    case u'\t':
+        key = Qt::Key_Tab;
+        break;
+    case u'↓':
+        key = Qt::Key_Down;
+        text.clear();
+        break;
+    case u'↑':
+        key = Qt::Key_Up;
+        text.clear();
+        break;
+    case u'⌫':
+        key = Qt::Key_Backspace;
+        text = QStringLiteral("\b");
+        break;
+    case u'⌦':
+        key = Qt::Key_Delete;
+        text = QStringLiteral("\x7f");
+        break;
+    default:
+        key = c.toUpper().unicode();
+        break;
+    }
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(window, new QKeyEvent(type, key, Qt::NoModifier, text));
+}
+
+} // namespace
+
+void FormDriver::postKeys(const QString &keys)
+{
+    for (const QChar c : keys)
+        postKey(m_form->windowHandle(), c);
+}
+
+void FormDriver::typeKeys(const QString &keys)
+{
+    for (const QChar c : keys) {
+        postKey(m_form->windowHandle(), c);
+        QCoreApplication::processEvents();
+    }
 }
 
 QLineEdit *FormDriver::openStatisticsEditor(int record, int item)

@@ -48,6 +48,10 @@ public:
         clickRadio(QStringLiteral("cxRadioGroup_AUTO"), QStringLiteral("手动配置"));
     }
 
+    // The caption of the group's checked button; empty when none is.
+    QString chosen(const QString &groupName) const;
+    QString chosenLevel() const { return chosen(QStringLiteral("推荐装配式比例")); }
+
     // Displayed text of a cell.
     QString resultText(int row, int item) const;
     QString statisticsText(int record, int item) const;
@@ -56,17 +60,31 @@ public:
     Qt::CheckState selectionCheck(int row) const;
 
     void clickSelectionCheckBox(int row);
+    void clickSelectionCell(int row, int item);
+    // The open editor of a ratio cell, if any.
+    tessora::RatioEditor *ratioEditor(int row) const;
     // Click, then shift-click: a range of cells of the selection view.
     void selectSelectionRange(int firstRow, int firstItem, int lastRow, int lastItem);
     // Clicks a ratio cell of the selection view, presses F2 and returns its
     // open editor.
     tessora::RatioEditor *openRatioEditor(int row);
     // Selects the editor's text and types over it (an empty text clears it).
+    // Characters beyond Latin-1 arrive as an input method commits them.
     void typeIntoEditor(tessora::RatioEditor *editor, const QString &text);
     // Clicks a statistics cell, presses F2 and returns its open line editor.
     QLineEdit *openStatisticsEditor(int record, int item);
     // Opens a statistics cell, types over its text and presses Enter.
     void typeIntoStatistics(int record, int item, const QString &text);
+    // Puts the text on the clipboard and pastes it over the editor's text.
+    void pasteIntoEditor(tessora::RatioEditor *editor, const QString &text);
+
+    // Keys as the window system delivers them, to whichever widget has the
+    // focus when each is handled: "\n" is Enter, "\t" Tab, "↓" the down arrow,
+    // "⌫" Backspace, "⌦" Delete, anything else the key of that character.
+    // postKeys queues them all before any is handled, as keys typed while
+    // the program is busy are; typeKeys hands over one key at a time.
+    void postKeys(const QString &keys);
+    void typeKeys(const QString &keys);
 
 private:
     std::unique_ptr<tessora::TForm_ZPS> m_form;

@@ -208,6 +208,16 @@ void GridWidgetsTest::columnObjectsNameTheirItems()
     QCOMPARE(d.resultsView()->columnWidth(8), 105);
 }
 
+namespace {
+
+// What a spin box's text reads as; a text that is no ratio reads as "refused".
+QVariant readRatio(const RatioSpinBox &spin)
+{
+    return spin.ratio().value_or(QVariant(QStringLiteral("refused")));
+}
+
+} // namespace
+
 void GridWidgetsTest::ratioSpinBox_data()
 {
     QTest::addColumn<QString>("typed");
@@ -218,6 +228,9 @@ void GridWidgetsTest::ratioSpinBox_data()
     QTest::newRow("empty") << "" << QVariant();
     QTest::newRow("maximum") << "100" << QVariant(100.0);
     QTest::newRow("tiny") << "0.00001" << QVariant(0.00001);
+    QTest::newRow("tinier") << "0.000000000000000004" << QVariant(0.000000000000000004);
+    QTest::newRow("above 100") << "101" << QVariant(QStringLiteral("refused"));
+    QTest::newRow("letters") << "4a" << QVariant(QStringLiteral("refused"));
 }
 
 void GridWidgetsTest::ratioSpinBox()
@@ -233,34 +246,50 @@ void GridWidgetsTest::ratioSpinBox()
     QTest::keyClick(line, Qt::Key_Backspace);
     QTest::keyClicks(line, typed);
     QTest::keyClick(line, Qt::Key_Return);
-    QCOMPARE(spin.ratio(), ratio);
-    // What the box shows for the value reads back as the same value.
-    QString shown = spin.text();
+    // Every key stays in the text, whether or not it makes a ratio.
+    QCOMPARE(spin.text(), typed);
+    QCOMPARE(readRatio(spin), ratio);
     int pos = 0;
-    QCOMPARE(spin.validate(shown, pos), QValidator::Acceptable);
-    QCOMPARE(spin.valueFromText(shown), ratio.isValid() ? ratio.toDouble() : spin.minimum());
+    QString text = spin.text();
+    QCOMPARE(spin.validate(text, pos),
+             spin.ratio() ? QValidator::Acceptable : QValidator::Intermediate);
+    if (!spin.ratio())
+        return;
+    // What the box shows for the value reads back as exactly the same value.
+    spin.setRatio(ratio);
+    QVERIFY(spin.isShowing(ratio));
+    QCOMPARE(readRatio(spin), ratio);
+    QVERIFY(!spin.text().contains(QLatin1Char('e')));
 }
 
 void GridWidgetsTest::ratioSpinSteps()
 {
     RatioSpinBox spin;
-    QCOMPARE(spin.ratio(), QVariant());
+    QCOMPARE(readRatio(spin), QVariant());
     QCOMPARE(spin.text(), QString());
     spin.stepBy(1);
-    QCOMPARE(spin.ratio(), QVariant(1.0));
+    QCOMPARE(readRatio(spin), QVariant(1.0));
     spin.stepBy(-5);
-    QCOMPARE(spin.ratio(), QVariant(0.0)); // never below 0, never back to empty
+    QCOMPARE(readRatio(spin), QVariant(0.0)); // never below 0, never back to empty
     spin.setRatio(95.0);
     spin.stepBy(10);
-    QCOMPARE(spin.ratio(), QVariant(100.0));
+    QCOMPARE(readRatio(spin), QVariant(100.0));
     spin.setRatio(QVariant());
     spin.stepBy(-10);
-    QCOMPARE(spin.ratio(), QVariant(0.0));
-    QString tooBig = QStringLiteral("101");
-    int pos = 0;
-    QCOMPARE(spin.validate(tooBig, pos), QValidator::Invalid);
-    QString letters = QStringLiteral("4a");
-    QCOMPARE(spin.validate(letters, pos), QValidator::Invalid);
+    QCOMPARE(readRatio(spin), QVariant(0.0));
+    spin.setRatio(33.33);
+    spin.stepBy(10);
+    QCOMPARE(readRatio(spin), QVariant(33.33 + 10));
+    // A text that is no ratio is not stepped into one: it is refused.
+    QSignalSpy refused(&spin, &RatioSpinBox::stepRefused);
+    spin.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&spin));
+    QLineEdit *line = spin.findChild<QLineEdit *>();
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(line, QStringLiteral("150"));
+    QTest::keyClick(&spin, Qt::Key_Down);
+    QCOMPARE(spin.text(), QStringLiteral("150"));
+    QCOMPARE(refused.count(), 1);
 }
 
 void GridWidgetsTest::moneyIsYuanInEveryLocale_data()

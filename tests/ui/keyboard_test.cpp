@@ -172,8 +172,8 @@ void KeyboardTest::keyboardOnlyRun()
     QTableView *selection = d.selectionView();
     press(Qt::Key_Tab);
     QCOMPARE(focus(), selection);
-    QCOMPARE(selection->currentIndex(), selection->model()->index(0, 0));
-    press(Qt::Key_Right);
+    // The grid is entered on its first cell that takes input: past the merged 分类.
+    QCOMPARE(selection->currentIndex(), selection->model()->index(0, 1));
     press(Qt::Key_Right);
     for (int i = 0; i < 6; ++i)
         press(Qt::Key_Down);
@@ -189,8 +189,10 @@ void KeyboardTest::keyboardOnlyRun()
     QCOMPARE(d.selectionCheck(6), Qt::Checked);
     QCOMPARE(d.resultText(1, 1), QStringLiteral("57.00%"));
 
-    // Copy the cell.
+    // Copy the cell: Enter went on to the next row's ratio, so back up one.
     QTRY_COMPARE(focus(), selection);
+    QCOMPARE(selection->currentIndex(), selection->model()->index(7, 3));
+    press(Qt::Key_Up);
     QApplication::clipboard()->clear();
     press(Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("95%\n"));

@@ -1,10 +1,12 @@
 #include "formdriver.h"
 
+#include "assessmentsnapshot.h"
 #include "celldelegate.h"
 #include "ratioeditor.h"
 #include "ratiospinbox.h"
 #include "statisticsmodel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,6 +17,7 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -23,6 +26,7 @@
 
 #include <QToolButton>
 #include <QTreeView>
+#include <bit>
 #include <functional>
 
 using tessora::StatisticsTable;
@@ -38,17 +42,30 @@ private slots:
     void levelShowsResults();
     void levelFillsStatistics();
     void manualModeKeepsSelection();
+    void levelShownOnlyWhileItsRatiosStand_data();
+    void levelShownOnlyWhileItsRatiosStand();
     void untickingZeroesTheRow();
+    void tickingAnEmptyRowUnticksItself_data();
     void tickingAnEmptyRowUnticksItself();
     void eachClickRunsTheOperationOnce();
     void spaceTogglesTheBoxLikeAClick();
     void ratioCommit_data();
     void ratioCommit();
+    void typeAheadLandsWhereItWasTyped_data();
+    void typeAheadLandsWhereItWasTyped();
+    void clickOnTheCurrentCellKeepsTheKeys_data();
+    void clickOnTheCurrentCellKeepsTheKeys();
+    void deleteClearsSelectedRatios_data();
+    void deleteClearsSelectedRatios();
+    void tabSkipsTheMergedColumn();
+    void undoAndRedoEveryAction();
+    void undoInsideAnEditorUndoesTheTyping();
     void arrowKeysMoveWithoutEditing();
     void openEditorShowsOperationWrites();
     void itemNameEditChangesNoResult();
     void groupsAndRecordIndices();
     void calculationErrorIsShownAndTheWindowGoesOn();
+    void closingWithEditorsAndTipsOpen_data();
     void closingWithEditorsAndTipsOpen();
 };
 
@@ -187,17 +204,85 @@ void MainWindowTest::manualModeKeepsSelection()
     QCOMPARE(d.selectionCheck(3), Qt::Checked);
     QCOMPARE(d.resultText(3, 6), QStringLiteral("45.05%"));
 
-    // Back to the recommended scheme: the hand-made selection stays.
+    // Back to the recommended scheme: the hand-made selection stays, and no
+    // level is shown chosen, for none is what the figures are.
     d.clickSelectionCheckBox(0);
     QCOMPARE(d.selectionText(0, 3), QStringLiteral("0%"));
+    QCOMPARE(d.chosenLevel(), QString());
     d.clickRadio(QStringLiteral("cxRadioGroup_AUTO"), QStringLiteral("采用推荐配置"));
     QVERIFY(!d.selectionView()->isEnabled());
     QCOMPARE(d.selectionText(0, 3), QStringLiteral("0%"));
-    // Clicking the level already chosen raises nothing.
+    // So a click on the level chosen before applies it again.
     d.chooseLevel(QStringLiteral("45%"));
-    QCOMPARE(d.selectionText(0, 3), QStringLiteral("0%"));
+    QCOMPARE(d.selectionText(0, 3), QStringLiteral("6%"));
+    QCOMPARE(d.chosenLevel(), QStringLiteral("45%"));
     d.chooseLevel(QStringLiteral("50%"));
     QCOMPARE(d.selectionText(0, 3), QStringLiteral("23%"));
+}
+
+void MainWindowTest::levelShownOnlyWhileItsRatiosStand_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("edit");  // "tick", or the ratio typed and entered
+    QTest::addColumn<QString>("shown"); // the level shown chosen afterwards
+    // After going back to the recommended scheme and clicking the level
+    // chosen before: the slab's ratio and the rate.
+    QTest::addColumn<QString>("slab");
+    QTest::addColumn<QString>("rate");
+
+    QTest::newRow("hand ratio") << "50%" << 3 << "60"
+                                << ""
+                                << "85%"
+                                << "50.15%";
+    QTest::newRow("same ratio typed again") << "45%" << 3 << "85"
+                                            << "45%"
+                                            << "85%"
+                                            << "45.05%";
+    // The box does not stick on a ratio of 0: the selection is the level's.
+    QTest::newRow("refused tick") << "45%" << 1 << "tick"
+                                  << "45%"
+                                  << "85%"
+                                  << "45.05%";
+    // The start shows "0%" with nothing computed; a hand edit is not "0%".
+    QTest::newRow("hand ratio at the start") << "" << 3 << "45"
+                                             << ""
+                                             << "0%"
+                                             << "0.00%";
+}
+
+void MainWindowTest::levelShownOnlyWhileItsRatiosStand()
+{
+    QFETCH(QString, level);
+    QFETCH(int, row);
+    QFETCH(QString, edit);
+    QFETCH(QString, shown);
+    QFETCH(QString, slab);
+    QFETCH(QString, rate);
+
+    FormDriver d;
+    if (!level.isEmpty())
+        d.chooseLevel(level);
+    const QString levelBefore = d.chosenLevel();
+    d.chooseManualMode();
+    if (edit == QLatin1String("tick")) {
+        d.clickSelectionCheckBox(row);
+        QTRY_VERIFY(d.ratioEditor(row));
+        QTest::keyClick(d.ratioEditor(row)->spinBox(), Qt::Key_Escape);
+    } else {
+        d.typeIntoEditor(d.openRatioEditor(row), edit);
+        QTest::keyClick(d.ratioEditor(row)->spinBox(), Qt::Key_Return);
+    }
+    QTRY_VERIFY(!d.ratioEditor(row));
+    QCOMPARE(d.chosenLevel(), shown);
+
+    // In the recommended scheme a click on the level chosen before applies it
+    // when the figures are no longer its own, and changes nothing when they are.
+    d.clickRadio(QStringLiteral("cxRadioGroup_AUTO"), QStringLiteral("采用推荐配置"));
+    d.chooseLevel(levelBefore);
+    QCOMPARE(d.chosenLevel(), levelBefore);
+    QCOMPARE(d.selectionText(3, 3), slab);
+    QCOMPARE(d.resultText(3, 6), rate);
 }
 
 void MainWindowTest::untickingZeroesTheRow()
@@ -214,17 +299,53 @@ void MainWindowTest::untickingZeroesTheRow()
     QCOMPARE(d.resultText(0, 9), QStringLiteral("¥472.09"));
 }
 
+void MainWindowTest::tickingAnEmptyRowUnticksItself_data()
+{
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("ratio"); // what the row shows
+
+    QTest::newRow("empty ratio") << "" << 5 << "";
+    QTest::newRow("ratio 0") << "45%" << 1 << "0%";
+}
+
 void MainWindowTest::tickingAnEmptyRowUnticksItself()
 {
+    QFETCH(QString, level);
+    QFETCH(int, row);
+    QFETCH(QString, ratio);
+
     FormDriver d;
+    if (!level.isEmpty())
+        d.chooseLevel(level);
     d.chooseManualMode();
-    d.clickSelectionCheckBox(5);
-    QCOMPARE(d.selectionCheck(5), Qt::Unchecked);
-    QCOMPARE(d.selectionText(5, 3), QString());
-    QCOMPARE(d.statisticsText(5, StatisticsTable::Ratio), QString());
-    // Every other unticked row's empty ratio became 0.
-    QCOMPARE(d.selectionText(4, 3), QStringLiteral("0%"));
-    QCOMPARE(d.statisticsText(6, StatisticsTable::Ratio), QStringLiteral("0%"));
+    d.clickSelectionCheckBox(row);
+    QCOMPARE(d.selectionCheck(row), Qt::Unchecked);
+    QCOMPARE(d.selectionText(row, 3), ratio);
+    QCOMPARE(d.statisticsText(row, StatisticsTable::Ratio), ratio);
+    if (level.isEmpty()) {
+        // Every other unticked row's empty ratio became 0.
+        QCOMPARE(d.selectionText(4, 3), QStringLiteral("0%"));
+        QCOMPARE(d.statisticsText(6, StatisticsTable::Ratio), QStringLiteral("0%"));
+    }
+
+    // The same click opens the row's ratio, saying what to do.
+    QTRY_VERIFY(d.ratioEditor(row));
+    tessora::RatioEditor *editor = d.ratioEditor(row);
+    const QString hint = QStringLiteral("输入选用比例以启用此项");
+    QVERIFY(editor->message());
+    QVERIFY(editor->message()->isVisible());
+    QCOMPARE(editor->message()->text(), hint);
+    QCOMPARE(editor->spinBox()->placeholderText(), hint);
+    QCOMPARE(QApplication::focusWidget(), editor->spinBox());
+    QTest::keyClick(editor->spinBox(), Qt::Key_Escape);
+    QTRY_VERIFY(!d.ratioEditor(row));
+
+    // Keys typed straight after the click, before it is handled, go there.
+    d.clickSelectionCheckBox(row);
+    d.postKeys(QStringLiteral("40\n"));
+    QTRY_COMPARE(d.selectionText(row, 3), QStringLiteral("40%"));
+    QCOMPARE(d.selectionCheck(row), Qt::Checked);
 }
 
 void MainWindowTest::eachClickRunsTheOperationOnce()
@@ -271,6 +392,7 @@ enum class Commit
     Tab,
     ClickAway, // a click into the statistics grid takes the focus
     Print,     // Ctrl+P: the print preview commits first
+    Close,     // the window is closed
 };
 
 // Notes what a figure reads when the print preview is about to draw the sheet,
@@ -289,20 +411,50 @@ public:
         timer->start(20);
     }
     QString figureAtPreview() const { return m_seen; }
+    bool previewed() const { return m_previewed; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::ChildPolished &&
-            qobject_cast<QPrintPreviewDialog *>(static_cast<QChildEvent *>(event)->child()))
+            qobject_cast<QPrintPreviewDialog *>(static_cast<QChildEvent *>(event)->child())) {
             m_seen = m_figure();
+            m_previewed = true;
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     std::function<QString()> m_figure;
     QString m_seen;
+    bool m_previewed = false;
 };
+
+// The default locale for as long as it lives; the widgets made meanwhile
+// take it as theirs.
+class DefaultLocale
+{
+public:
+    explicit DefaultLocale(const QString &name) : m_saved(QLocale())
+    {
+        if (!name.isEmpty())
+            QLocale::setDefault(QLocale(name));
+    }
+    ~DefaultLocale() { QLocale::setDefault(m_saved); }
+    DefaultLocale(const DefaultLocale &) = delete;
+    DefaultLocale &operator=(const DefaultLocale &) = delete;
+
+private:
+    QLocale m_saved;
+};
+
+bool identical(double a, double b)
+{
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
+
+// The stored value of a typed text that is refused: the cell keeps its own.
+const QVariant kRefused = QStringLiteral("refused");
 
 } // namespace
 
@@ -312,32 +464,81 @@ void MainWindowTest::ratioCommit_data()
 {
     QTest::addColumn<QString>("level"); // chosen first, then manual mode
     QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("typed"); // "=" types nothing
+    // "=" types nothing; texts of more than 40 characters are pasted.
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("fastSteps"); // clicks on ±10 after typing
     QTest::addColumn<Commit>("commit");
-    QTest::addColumn<QVariant>("stored"); // the selection's ratio after the commit
+    // The selection's ratio after the commit, bit for bit, or kRefused.
+    QTest::addColumn<QVariant>("stored");
     QTest::addColumn<int>("resultRow");
     QTest::addColumn<int>("resultItem");
-    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("result"); // not looked at when refused
+    QTest::addColumn<QString>("locale"); // the default locale; empty: the machine's
 
-    QTest::newRow("enter") << QString() << 6 << "95" << 0 << Commit::Enter << QVariant(95.0) << 1
-                           << 1 << "57.00%";
+    const QString none;
+    QTest::newRow("enter") << none << 6 << "95" << 0 << Commit::Enter << QVariant(95.0) << 1 << 1
+                           << "57.00%" << none;
     // Decimals are kept and shown rounded.
-    QTest::newRow("enter decimals")
-        << QString() << 3 << "33.33" << 0 << Commit::Enter << QVariant(33.33) << 0 << 1 << "10.00%";
+    QTest::newRow("enter decimals") << none << 3 << "33.33" << 0 << Commit::Enter << QVariant(33.33)
+                                    << 0 << 1 << "10.00%" << none;
     // Spin buttons change only the shown value until the cell is left: the 65
     // of level "40%" with row 0 still at 6.
     QTest::newRow("fast buttons, tab")
-        << "45%" << 3 << "=" << -2 << Commit::Tab << QVariant(65.0) << 0 << 1 << "23.10%";
+        << "45%" << 3 << "=" << -2 << Commit::Tab << QVariant(65.0) << 0 << 1 << "23.10%" << none;
     // The fast button keeps the focus inside the editor; a click elsewhere
     // commits (100 is the top already).
-    QTest::newRow("click away") << QString() << 7 << "100" << 1 << Commit::ClickAway
-                                << QVariant(100.0) << 2 << 1 << "35.00%";
+    QTest::newRow("click away") << none << 7 << "100" << 1 << Commit::ClickAway << QVariant(100.0)
+                                << 2 << 1 << "35.00%" << none;
     QTest::newRow("print") << "45%" << 0 << "23" << 0 << Commit::Print << QVariant(23.0) << 3 << 6
-                           << "50.15%";
+                           << "50.15%" << none;
     // An emptied cell stores null; row 0 still counts in Z1 without the slab.
     QTest::newRow("cleared") << "45%" << 3 << "" << 0 << Commit::Enter << QVariant() << 0 << 1
-                             << "3.60%";
+                             << "3.60%" << none;
+
+    // Row 6 alone makes Z2 = 100 × (r × 0.75 / 100) / (0.5 + 0.75) = 0.6 r.
+    QTest::newRow("full-width digits") << none << 6 << "５０" << 0 << Commit::Enter
+                                       << QVariant(50.0) << 1 << 1 << "30.00%" << none;
+    QTest::newRow("full-width point") << none << 6 << "１２．５" << 0 << Commit::Tab
+                                      << QVariant(12.5) << 1 << 1 << "7.50%" << none;
+    QTest::newRow("ideographic point") << none << 6 << "12。5" << 0 << Commit::ClickAway
+                                       << QVariant(12.5) << 1 << 1 << "7.50%" << none;
+    QTest::newRow("percent sign") << none << 6 << "30%" << 0 << Commit::Close << QVariant(30.0) << 1
+                                  << 1 << "18.00%" << none;
+    // The double nearest the decimal, not one rounded to some decimals first.
+    QTest::newRow("tiny") << none << 6 << "0.000000000000000004" << 0 << Commit::Print
+                          << QVariant(0.000000000000000004) << 1 << 1 << "0.00%" << none;
+    QTest::newRow("long decimal pasted")
+        << none << 6 << "12.3456789012345678901234567890123456789012345" << 0 << Commit::Close
+        << QVariant(12.3456789012345678901234567890123456789012345) << 1 << 1 << "7.41%" << none;
+    QTest::newRow("below every double pasted")
+        << none << 6 << "0." + QString(3000, QLatin1Char('0')) + "1" << 0 << Commit::Enter
+        << QVariant(0.0) << 1 << 1 << "0.00%" << none;
+    // A "." is the decimal point whatever the locale's own.
+    QTest::newRow("point under de_DE")
+        << none << 6 << "0.050" << 0 << Commit::Enter << QVariant(0.05) << 1 << 1 << "0.03%"
+        << "de_DE";
+    QTest::newRow("digits under de_DE")
+        << none << 6 << "５０" << 0 << Commit::Tab << QVariant(50.0) << 1 << 1 << "30.00%"
+        << "de_DE";
+
+    // What is no ratio from 0 to 100 is refused, however it is committed.
+    QTest::newRow("above 100, enter")
+        << "45%" << 3 << "150" << 0 << Commit::Enter << kRefused << 0 << 1 << none << none;
+    QTest::newRow("exponent, tab")
+        << "45%" << 3 << "1e3" << 0 << Commit::Tab << kRefused << 0 << 1 << none << none;
+    QTest::newRow("negative, click away")
+        << "45%" << 3 << "-5" << 0 << Commit::ClickAway << kRefused << 0 << 1 << none << none;
+    QTest::newRow("just above 100, print")
+        << "45%" << 3 << "100.0000001" << 0 << Commit::Print << kRefused << 0 << 1 << none << none;
+    QTest::newRow("letters, close")
+        << none << 6 << "abc" << 0 << Commit::Close << kRefused << 1 << 1 << none << none;
+    QTest::newRow("long number pasted") << "45%" << 3 << QString(60, QLatin1Char('9')) << 0
+                                        << Commit::Enter << kRefused << 0 << 1 << none << none;
+    QTest::newRow("comma under de_DE")
+        << "45%" << 3 << "0,05" << 0 << Commit::Enter << kRefused << 0 << 1 << none << "de_DE";
+    // A fast button does not step a text that is no ratio into one.
+    QTest::newRow("above 100, fast button")
+        << "45%" << 3 << "150" << -1 << Commit::Tab << kRefused << 0 << 1 << none << none;
 }
 
 void MainWindowTest::ratioCommit()
@@ -351,16 +552,21 @@ void MainWindowTest::ratioCommit()
     QFETCH(int, resultRow);
     QFETCH(int, resultItem);
     QFETCH(QString, result);
+    QFETCH(QString, locale);
 
+    const DefaultLocale defaultLocale(locale);
     FormDriver d;
     if (!level.isEmpty())
         d.chooseLevel(level);
     d.chooseManualMode();
     const QString before = d.resultText(resultRow, resultItem);
     const QString shownBefore = d.selectionText(row, 3);
-    tessora::RatioEditor *editor = d.openRatioEditor(row);
+    const tessora::CellValue storedBefore = d.form().assessment().selection.cell(row, 3);
+    QPointer<tessora::RatioEditor> editor = d.openRatioEditor(row);
     QVERIFY(editor);
-    if (typed != QLatin1String("="))
+    if (typed.size() > 40)
+        d.pasteIntoEditor(editor, typed);
+    else if (typed != QLatin1String("="))
         d.typeIntoEditor(editor, typed);
     for (int i = 0; i < std::abs(fastSteps); ++i)
         QTest::mouseClick(fastSteps > 0 ? editor->fastUpButton() : editor->fastDownButton(),
@@ -372,6 +578,7 @@ void MainWindowTest::ratioCommit()
 
     auto *delegate = qobject_cast<tessora::CellDelegate *>(d.selectionView()->itemDelegate());
     QSignalSpy committed(delegate, &tessora::CellDelegate::valueCommitted);
+    const QModelIndex cell = d.selectionView()->model()->index(row, 3);
     switch (commit) {
     case Commit::Enter:
         QTest::keyClick(editor->spinBox(), Qt::Key_Return);
@@ -389,20 +596,49 @@ void MainWindowTest::ratioCommit()
     case Commit::Print: {
         PreviewWatcher watcher(&d.form(), [&] { return d.resultText(resultRow, resultItem); });
         QTest::keyClick(editor->spinBox(), Qt::Key_P, Qt::ControlModifier);
-        // The sheet is drawn from the typed value, committed before the preview.
-        QCOMPARE(watcher.figureAtPreview(), result);
+        // The sheet is drawn from the typed value, committed before the
+        // preview; a refused text opens no preview at all.
+        QCOMPARE(watcher.previewed(), stored != kRefused);
+        if (stored != kRefused)
+            QCOMPARE(watcher.figureAtPreview(), result);
         break;
     }
+    case Commit::Close:
+        d.form().close();
+        break;
     }
-    QTRY_COMPARE(d.resultText(resultRow, resultItem), result);
-    QCOMPARE(committed.count(), 1);
-    QTRY_VERIFY(!d.selectionView()->indexWidget(d.selectionView()->model()->index(row, 3)));
 
     const tessora::Assessment &a = d.form().assessment();
     const tessora::CellValue &ratio = a.selection.cell(row, 3);
+    if (stored == kRefused) {
+        // The editor stays, with the text as typed and the reason beside it.
+        QTest::qWait(20);
+        QCOMPARE(d.selectionView()->indexWidget(cell), editor.data());
+        QCOMPARE(editor->spinBox()->text(), typed);
+        QVERIFY(editor->message());
+        QVERIFY(editor->message()->isVisible());
+        QCOMPARE(editor->message()->text(), QStringLiteral("选用比例须在 0 到 100 之间"));
+        QCOMPARE(committed.count(), 0);
+        QVERIFY(ratio.isIdenticalTo(storedBefore));
+        QCOMPARE(d.resultText(resultRow, resultItem), before);
+        QVERIFY(d.form().isVisible());
+        // Escape gives up the text: the cell shows its value again.
+        QTest::keyClick(editor->spinBox(), Qt::Key_Escape);
+        QTRY_VERIFY(!d.selectionView()->indexWidget(cell));
+        QCOMPARE(d.selectionText(row, 3), shownBefore);
+        QVERIFY(a.selection.cell(row, 3).isIdenticalTo(storedBefore));
+        QCOMPARE(committed.count(), 0);
+        return;
+    }
+
+    QTRY_COMPARE(d.resultText(resultRow, resultItem), result);
+    QCOMPARE(committed.count(), 1);
+    QTRY_VERIFY(!d.selectionView()->indexWidget(cell));
     if (stored.isValid()) {
-        QCOMPARE(ratio.floatValue(), stored.toDouble());
-        QCOMPARE(a.statistics.cell(row, StatisticsTable::Ratio).floatValue(), stored.toDouble());
+        QVERIFY2(identical(ratio.floatValue(), stored.toDouble()),
+                 qPrintable(QString::number(ratio.floatValue(), 'g', 17)));
+        QVERIFY(identical(a.statistics.cell(row, StatisticsTable::Ratio).floatValue(),
+                          stored.toDouble()));
         QCOMPARE(d.selectionText(row, 3), QString::number(qRound(stored.toDouble())) + '%');
     } else {
         QVERIFY(ratio.isNull());
@@ -413,6 +649,301 @@ void MainWindowTest::ratioCommit()
     // A hand-typed ratio leaves the other rows' empty ratios empty.
     if (level.isEmpty())
         QCOMPARE(d.selectionText(row == 5 ? 4 : 5, 3), QString());
+    // Enter moves on to the ratio below.
+    if (commit == Commit::Enter)
+        QCOMPARE(d.selectionView()->currentIndex(), cell.siblingAtRow(row + 1));
+}
+
+namespace {
+
+// The ratio column as shown, from row 0 to 5.
+QStringList shownRatios(const FormDriver &d)
+{
+    QStringList shown;
+    for (int r = 0; r < 6; ++r)
+        shown << d.selectionText(r, 3);
+    return shown;
+}
+
+} // namespace
+
+void MainWindowTest::typeAheadLandsWhereItWasTyped_data()
+{
+    QTest::addColumn<QString>("keys"); // typed on the first ratio cell
+    QTest::addColumn<QStringList>("shown");
+
+    // Enter commits and moves to the row below.
+    QTest::newRow("enter") << "11\n12\n13\n" << QStringList{"11%", "12%", "13%", "", "", ""};
+    QTest::newRow("enter, down") << "11\n↓12\n↓13\n"
+                                 << QStringList{"11%", "", "12%", "", "13%", ""};
+    QTest::newRow("backspace in the editor") << "115⌫\n22\n"
+                                             << QStringList{"11%", "22%", "", "", "", ""};
+    QTest::newRow("delete after enter") << "11\n12\n↑⌦\n" << QStringList{"11%", "", "", "", "", ""};
+}
+
+void MainWindowTest::typeAheadLandsWhereItWasTyped()
+{
+    QFETCH(QString, keys);
+    QFETCH(QStringList, shown);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("does not belong to this view")));
+
+    // Keys queued while the program is busy, all posted before any is handled.
+    FormDriver busy;
+    busy.chooseManualMode();
+    busy.clickSelectionCell(0, 3);
+    busy.postKeys(keys);
+    QTRY_COMPARE(shownRatios(busy), shown);
+    QTest::qWait(50);
+    QCOMPARE(shownRatios(busy), shown);
+
+    // They do what the same keys typed one at a time do, bit for bit.
+    FormDriver idle;
+    idle.chooseManualMode();
+    idle.clickSelectionCell(0, 3);
+    idle.typeKeys(keys);
+    QVERIFY(tessora::AssessmentSnapshot(busy.form().assessment())
+                .isIdenticalTo(tessora::AssessmentSnapshot(idle.form().assessment())));
+    QCOMPARE(busy.selectionView()->currentIndex().row(),
+             idle.selectionView()->currentIndex().row());
+}
+
+void MainWindowTest::clickOnTheCurrentCellKeepsTheKeys_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<QString>("first"); // typed at once
+    QTest::addColumn<int>("wait");      // milliseconds, then
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QString>("shown");
+
+    const int pause = QApplication::doubleClickInterval() + 100;
+    QTest::newRow("key during the double-click wait") << false << "6" << pause << "2\n"
+                                                      << "62%";
+    QTest::newRow("no key: the click edits") << false << "" << pause << "7\n"
+                                             << "7%";
+    QTest::newRow("double click edits at once") << true << "3" << pause << "9\n"
+                                                << "39%";
+}
+
+void MainWindowTest::clickOnTheCurrentCellKeepsTheKeys()
+{
+    QFETCH(bool, doubleClick);
+    QFETCH(QString, first);
+    QFETCH(int, wait);
+    QFETCH(QString, then);
+    QFETCH(QString, shown);
+
+    FormDriver d;
+    d.chooseLevel(QStringLiteral("45%"));
+    d.chooseManualMode();
+    QTableView *view = d.selectionView();
+    const QPoint centre = view->visualRect(view->model()->index(3, 3)).center();
+    d.clickSelectionCell(3, 3);
+    QVERIFY(!d.ratioEditor(3));
+    if (doubleClick)
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, centre);
+    else
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, centre);
+    d.typeKeys(first);
+    QTest::qWait(wait);
+    QVERIFY(d.ratioEditor(3));
+    d.typeKeys(then);
+    QTRY_COMPARE(d.selectionText(3, 3), shown);
+    QVERIFY(!d.ratioEditor(3));
+}
+
+void MainWindowTest::deleteClearsSelectedRatios_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("item"); // the column of the selected cells
+    QTest::addColumn<int>("firstRow");
+    QTest::addColumn<int>("lastRow");
+    QTest::addColumn<QString>("z1");
+
+    // As clearing the typed text does: row 0 alone counts in Z1, 6 × 0.6.
+    QTest::newRow("delete") << int(Qt::Key_Delete) << 3 << 3 << 3 << "3.60%";
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << 3 << 3 << 3 << "3.60%";
+    // Every ratio of Z1 empty: an empty score adds nothing.
+    QTest::newRow("range") << int(Qt::Key_Delete) << 3 << 0 << 4 << "0.00%";
+    // Not a ratio: nothing to clear.
+    QTest::newRow("check boxes") << int(Qt::Key_Delete) << 2 << 3 << 3 << "29.10%";
+}
+
+void MainWindowTest::deleteClearsSelectedRatios()
+{
+    QFETCH(int, key);
+    QFETCH(int, item);
+    QFETCH(int, firstRow);
+    QFETCH(int, lastRow);
+    QFETCH(QString, z1);
+
+    FormDriver d;
+    d.chooseLevel(QStringLiteral("45%"));
+    d.chooseManualMode();
+    auto *delegate = qobject_cast<tessora::CellDelegate *>(d.selectionView()->itemDelegate());
+    QSignalSpy committed(delegate, &tessora::CellDelegate::valueCommitted);
+    d.selectSelectionRange(firstRow, item, lastRow, item);
+    QTest::keyClick(d.selectionView(), Qt::Key(key));
+    QCOMPARE(d.resultText(0, 1), z1);
+    QVERIFY(!d.ratioEditor(lastRow));
+    const bool ratios = item == 3;
+    QCOMPARE(committed.count(), ratios ? 1 : 0); // one operation, one undo step
+    for (int r = 0; r < 11; ++r) {
+        const bool cleared = ratios && r >= firstRow && r <= lastRow;
+        QCOMPARE(d.form().assessment().selection.cell(r, 3).isNull(), cleared);
+        QCOMPARE(d.form().assessment().statistics.cell(r, StatisticsTable::Ratio).isNull(),
+                 cleared);
+    }
+}
+
+void MainWindowTest::tabSkipsTheMergedColumn()
+{
+    FormDriver d;
+    d.chooseManualMode();
+    QTableView *view = d.selectionView();
+    tessora::RatioEditor *editor = d.openRatioEditor(4);
+    d.typeIntoEditor(editor, QStringLiteral("5"));
+    QTest::keyClick(editor->spinBox(), Qt::Key_Tab);
+    // Committed; the next cell to type into is the next row's 分项, not the
+    // 分类 that row 5 shares with row 6.
+    QTRY_COMPARE(d.selectionText(4, 3), QStringLiteral("5%"));
+    QCOMPARE(view->currentIndex(), view->model()->index(5, 1));
+    QWidget *name = view->indexWidget(view->currentIndex());
+    QVERIFY(name);
+    // Back: the ratio just committed.
+    QTest::keyClick(name, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(view->currentIndex(), view->model()->index(4, 3));
+    QVERIFY(d.ratioEditor(4));
+    // The last ratio goes round to the first row's 分项.
+    QTest::keyClick(d.ratioEditor(4)->spinBox(), Qt::Key_Escape);
+    editor = d.openRatioEditor(10);
+    QTest::keyClick(editor->spinBox(), Qt::Key_Tab);
+    QCOMPARE(view->currentIndex(), view->model()->index(0, 1));
+}
+
+namespace {
+
+// What the user sees and the tables hold, bit for bit.
+struct WindowState
+{
+    tessora::AssessmentSnapshot tables;
+    QString mode;
+    QString level;
+    bool selectionEnabled;
+    bool levelsEnabled;
+
+    explicit WindowState(FormDriver &d)
+        : tables(d.form().assessment()), mode(d.chosen(QStringLiteral("cxRadioGroup_AUTO"))),
+          level(d.chosenLevel()), selectionEnabled(d.selectionView()->isEnabled()),
+          levelsEnabled(d.levelGroup()->isEnabled())
+    {
+    }
+    bool operator==(const WindowState &other) const
+    {
+        return tables.isIdenticalTo(other.tables) && mode == other.mode && level == other.level &&
+               selectionEnabled == other.selectionEnabled && levelsEnabled == other.levelsEnabled;
+    }
+};
+
+// Keys go to the focus widget, or to the window when no widget has the focus
+// (an undone mode switch disables the level button that had it).
+void pressShortcut(QWidget *window, const QKeySequence &keys)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keySequence(focus ? focus : window, keys);
+}
+
+} // namespace
+
+void MainWindowTest::undoAndRedoEveryAction()
+{
+    FormDriver d;
+    auto *undo = d.form().findChild<QAction *>(QStringLiteral("undoAction"));
+    auto *redo = d.form().findChild<QAction *>(QStringLiteral("redoAction"));
+    QVERIFY(undo && redo);
+    QVERIFY(d.form().actions().contains(undo) && d.form().actions().contains(redo));
+    QCOMPARE(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_Y)));
+    QVERIFY(redo->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)));
+    QVERIFY(!undo->isEnabled());
+    QVERIFY(!redo->isEnabled());
+
+    const std::vector<std::function<void()>> actions = {
+        [&] { d.chooseLevel(QStringLiteral("45%")); },
+        [&] { d.chooseManualMode(); },
+        [&] { d.clickSelectionCheckBox(3); }, // untick: the slab's 85 goes
+        [&] {
+            d.typeIntoEditor(d.openRatioEditor(6), QStringLiteral("12.5"));
+            QTest::keyClick(d.ratioEditor(6)->spinBox(), Qt::Key_Return);
+        },
+        [&] {
+            d.clickSelectionCell(0, 3);
+            QTest::keyClick(d.selectionView(), Qt::Key_Delete);
+        },
+        [&] {
+            // An edit of the building's data, in the statistics grid.
+            QTreeView *view = d.statisticsView();
+            const QModelIndex name = d.statisticsModel()->indexOfRecord(2, StatisticsTable::Name);
+            view->setCurrentIndex(name);
+            view->edit(name);
+            auto *line = qobject_cast<QLineEdit *>(view->indexWidget(name));
+            QVERIFY(line);
+            line->selectAll();
+            QTest::keyClicks(line, QStringLiteral("Beam B"));
+            QTest::keyClick(line, Qt::Key_Return);
+        },
+        [&] { d.clickRadio(QStringLiteral("cxRadioGroup_AUTO"), QStringLiteral("采用推荐配置")); },
+        [&] { d.chooseLevel(QStringLiteral("50%")); },
+    };
+    std::vector<WindowState> states{WindowState(d)};
+    for (const auto &action : actions) {
+        action();
+        QTRY_VERIFY(!(WindowState(d) == states.back()));
+        states.emplace_back(d);
+    }
+    QCOMPARE(d.chosenLevel(), QStringLiteral("50%"));
+
+    for (std::size_t s = states.size() - 1; s > 0; --s) {
+        QVERIFY(undo->isEnabled());
+        pressShortcut(&d.form(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QVERIFY2(WindowState(d) == states[s - 1], qPrintable(QString::number(s - 1)));
+        if (s - 1 == 2) // the untick undone: the 85 is back
+            QCOMPARE(d.selectionText(3, 3), QStringLiteral("85%"));
+    }
+    QVERIFY(!undo->isEnabled());
+    QCOMPARE(d.chosenLevel(), QStringLiteral("0%"));
+    QCOMPARE(d.resultText(3, 6), QString()); // nothing computed, as at the start
+
+    for (std::size_t s = 1; s < states.size(); ++s) {
+        QVERIFY(redo->isEnabled());
+        pressShortcut(&d.form(), s % 2 ? QKeySequence(Qt::CTRL | Qt::Key_Y)
+                                       : QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+        QVERIFY2(WindowState(d) == states[s], qPrintable(QString::number(s)));
+    }
+    QVERIFY(!redo->isEnabled());
+
+    // A new action after an undo leaves nothing to redo.
+    pressShortcut(&d.form(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    d.chooseLevel(QStringLiteral("30%"));
+    QVERIFY(!redo->isEnabled());
+    pressShortcut(&d.form(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QVERIFY(WindowState(d) == states[states.size() - 2]);
+}
+
+void MainWindowTest::undoInsideAnEditorUndoesTheTyping()
+{
+    FormDriver d;
+    d.chooseLevel(QStringLiteral("45%"));
+    d.chooseManualMode();
+    auto *undo = d.form().findChild<QAction *>(QStringLiteral("undoAction"));
+    QSignalSpy undone(undo, &QAction::triggered);
+    const WindowState before(d);
+    tessora::RatioEditor *editor = d.openRatioEditor(3);
+    d.typeIntoEditor(editor, QStringLiteral("12"));
+    QTest::keySequence(editor->spinBox(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(undone.count(), 0);
+    QVERIFY(editor->spinBox()->text() != QStringLiteral("12"));
+    QVERIFY(d.ratioEditor(3));
+    QVERIFY(WindowState(d) == before);
 }
 
 void MainWindowTest::arrowKeysMoveWithoutEditing()
@@ -514,8 +1045,18 @@ void MainWindowTest::calculationErrorIsShownAndTheWindowGoesOn()
     QCOMPARE(d.resultText(3, 6), QStringLiteral("50.15%"));
 }
 
+void MainWindowTest::closingWithEditorsAndTipsOpen_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a ratio") << "12";
+    // Refused when the name's editor takes the focus: it stays open, with its
+    // message beside the cell.
+    QTest::newRow("no ratio") << "12x";
+}
+
 void MainWindowTest::closingWithEditorsAndTipsOpen()
 {
+    QFETCH(QString, typed);
     // The grids, their open editors and tips go before the tables they read;
     // under the sanitizers any later touch of a table would be reported.
     auto d = std::make_unique<FormDriver>();
@@ -523,12 +1064,14 @@ void MainWindowTest::closingWithEditorsAndTipsOpen()
     d->chooseManualMode();
     QPointer<tessora::RatioEditor> ratio = d->openRatioEditor(3);
     QVERIFY(ratio);
-    d->typeIntoEditor(ratio, QStringLiteral("12"));
+    d->typeIntoEditor(ratio, typed);
     QTreeView *statistics = d->statisticsView();
     const QModelIndex name = d->statisticsModel()->indexOfRecord(0, StatisticsTable::Name);
     statistics->edit(name);
     QPointer<QWidget> nameEditor = statistics->indexWidget(name);
     QVERIFY(nameEditor);
+    QPointer<QLabel> message = ratio ? ratio->message() : nullptr;
+    QCOMPARE(bool(message), typed == QLatin1String("12x"));
     const QModelIndex score = d->statisticsModel()->indexOfRecord(3, StatisticsTable::Score);
     QToolTip::showText(statistics->viewport()->mapToGlobal(statistics->visualRect(score).center()),
                        score.data(Qt::ToolTipRole).toString(), statistics->viewport());
@@ -536,6 +1079,7 @@ void MainWindowTest::closingWithEditorsAndTipsOpen()
     d.reset();
     QVERIFY(!ratio);
     QVERIFY(!nameEditor);
+    QVERIFY(!message);
 }
 
 QTEST_MAIN(MainWindowTest)
