@@ -7,6 +7,7 @@
 #include "statisticsmodel.h"
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -604,6 +605,13 @@ void MainWindowTest::ratioCommit()
         break;
     }
     case Commit::Close:
+        // The committed value is an unsaved change: the window asks first.
+        if (stored != kRefused)
+            whenModalOpens([](QWidget *box) {
+                for (QAbstractButton *b : box->findChildren<QAbstractButton *>())
+                    if (b->text() == QStringLiteral("不保存"))
+                        b->click();
+            });
         d.form().close();
         break;
     }
