@@ -64,4 +64,18 @@ void setSelectedRatio(Assessment &assessment, int row, const CellValue &ratio)
     PropagateSelection(assessment);
 }
 
+void applyScheme(Assessment &assessment, const SchemeRatios &ratios)
+{
+    SelectionTable &selection = assessment.selection;
+    selection.commitPendingEdit();
+    {
+        const Table::UpdateBatch batch(selection);
+        for (int r = 0; r < kRowCount; ++r) {
+            const std::optional<double> &ratio = ratios[static_cast<std::size_t>(r)];
+            selection.setCell(r, Sel::Ratio, ratio ? CellValue::real(*ratio) : CellValue());
+        }
+    }
+    PropagateSelection(assessment);
+}
+
 } // namespace tessora

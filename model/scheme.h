@@ -3,6 +3,9 @@
 #include "cellvalue.h"
 #include "rowspec.h"
 
+#include <array>
+#include <optional>
+
 namespace tessora {
 
 struct Assessment;
@@ -22,5 +25,14 @@ void ApplyEnabledFlags(Assessment &assessment);
 // value goes into the table, then the action's operation runs.
 void setItemEnabled(Assessment &assessment, int row, bool enabled);
 void setSelectedRatio(Assessment &assessment, int row, const CellValue &ratio);
+
+// The selected ratio of every row, as a scheme sets them; an empty one leaves
+// the cell empty.
+using SchemeRatios = std::array<std::optional<double>, kRowCount>;
+
+// Writes a whole scheme into the selection as the user's ratio edits would, in
+// one step: a pending edit is posted first so it cannot overwrite the scheme,
+// then the ratios go in and the selection propagates once.
+void applyScheme(Assessment &assessment, const SchemeRatios &ratios);
 
 } // namespace tessora
