@@ -2,9 +2,12 @@
 #include "actionscript.h"
 #include "assessment.h"
 #include "calculationerror.h"
+#include "optimiser.h"
+#include "optimiserreport.h"
 #include "report.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@ namespace {
 
 const char *const kHelp =
     "Usage: tessora-calc [--json] [ACTION ...]\n"
+    "       tessora-calc [--json] [ACTION ...] optimise TARGET [--json]\n"
     "\n"
     "Runs the prefabrication assessment (装配式建筑预制装配率) from its start state,\n"
     "applies the actions in order, exactly as the window applies the same user\n"
@@ -24,12 +28,16 @@ const char *const kHelp =
     "  set ROW VALUE   commit the selected ratio VALUE (a decimal number, 0 to 100) in ROW\n"
     "  clear ROW       clear the ratio cell of ROW (it becomes empty)\n"
     "\n"
+    "optimise TARGET finds, after the actions, the selections that reach the rate\n"
+    "TARGET (percent, 0 to 100) at the least total cost increment, each checked with\n"
+    "the real calculation, and prints them instead of the report.\n"
+    "\n"
     "Options:\n"
     "  --json          print the three tables as one JSON object instead of the report\n"
     "  --help          show this text\n"
     "  --version       show the version\n"
     "\n"
-    "Options go before the actions.\n"
+    "Options go before the actions; --json may also follow the target.\n"
     "\n"
     "Exit status: 0 on success, 1 when the calculation fails or the report cannot be\n"
     "written, 2 on bad input.\n";
@@ -61,13 +69,21 @@ int main(int argc, char **argv)
         words.emplace_back(argv[i]);
 
     try {
+        const std::optional<double> target = tessora::takeOptimiseRequest(words, json);
         const std::vector<tessora::Action> actions = tessora::parseActions(words);
         tessora::Assessment assessment;
         assessment.nullConversion = tessora::NullConversion::Lenient;
         for (const tessora::Action &action : actions)
             tessora::applyAction(assessment, action);
-        const std::string out =
-            json ? tessora::jsonReport(assessment) : tessora::textReport(assessment);
+        std::string out;
+        if (target) {
+            tessora::Optimiser optimiser(assessment, tessora::OptimiserLimits{});
+            const tessora::OptimiserResult result = optimiser.optimise(*target);
+            out = json ? tessora::optimiserJsonReport(assessment, result)
+                       : tessora::optimiserTextReport(assessment, result);
+        } else {
+            out = json ? tessora::jsonReport(assessment) : tessora::textReport(assessment);
+        }
         if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() ||
             std::fflush(stdout) != 0) {
             std::fprintf(stderr, "tessora-calc: the report could not be written\n");

@@ -4,6 +4,7 @@
 #include "rowspec.h"
 #include "scheme.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -40,18 +41,42 @@ int wholeNumber(const std::string &word, int last, const char *what)
     return n;
 }
 
-double ratio(const std::string &word)
+double decimal(const std::string &word, const char *what)
 {
     double x = 0;
     const char *end = word.data() + word.size();
     const auto [ptr, ec] = std::from_chars(word.data(), end, x, std::chars_format::fixed);
     if (word.empty() || ec != std::errc() || ptr != end || std::isnan(x) || std::signbit(x) ||
         x > 100)
-        throw ActionSyntaxError(quoted(word) + " is not a ratio (a decimal number from 0 to 100)");
+        throw ActionSyntaxError(quoted(word) + " is not " + what +
+                                " (a decimal number from 0 to 100)");
     return x;
 }
 
 } // namespace
+
+double parseTarget(const std::string &word)
+{
+    return decimal(word, "a target rate");
+}
+
+std::optional<double> takeOptimiseRequest(std::vector<std::string> &words, bool &json)
+{
+    const auto optimise = std::find(words.begin(), words.end(), "optimise");
+    if (optimise == words.end())
+        return std::nullopt;
+    const std::vector<std::string> tail(optimise + 1, words.end());
+    words.erase(optimise, words.end());
+    if (tail.empty())
+        throw ActionSyntaxError("'optimise' needs a target rate");
+    const double target = parseTarget(tail[0]);
+    for (std::size_t k = 1; k < tail.size(); ++k) {
+        if (tail[k] != "--json")
+            throw ActionSyntaxError(quoted(tail[k]) + " is not expected after the target");
+        json = true;
+    }
+    return target;
+}
 
 std::vector<Action> parseActions(const std::vector<std::string> &words)
 {
@@ -74,7 +99,7 @@ std::vector<Action> parseActions(const std::vector<std::string> &words)
                                              : Action::Type::Set;
             action.index = wholeNumber(argument("a row"), kRowCount - 1, "a row");
             if (action.type == Action::Type::Set)
-                action.value = ratio(argument("a ratio"));
+                action.value = decimal(argument("a ratio"), "a ratio");
         } else {
             throw ActionSyntaxError(quoted(name) +
                                     " is not an action (level, tick, untick, set, clear)");
