@@ -76,7 +76,20 @@ struct Optimiser::Search
     double high = 0.0; // past it a step less still surely reaches the target
     unsigned mask = 0; // the searched rows that may move
     std::array<int, kRowCount> chosen{};
-    std::optional<RatedScheme> best;
+    double cutoff = kInfinity; // schemes dearer than this are of no interest
+    // The least linear cost of a scheme known to reach the target, and the
+    // schemes found within rounding of the least cost so far; those still
+    // within it at the end are calculated for real.
+    double cheapest = kInfinity;
+    struct Candidate
+    {
+        std::array<int, kRowCount> chosen;
+        double cost;                        // linear
+        std::optional<RatedScheme> checked; // calculated already
+    };
+    std::vector<Candidate> candidates;
+
+    double limit() const { return std::min(cheapest, cutoff); }
 };
 
 Optimiser::Optimiser(const Assessment &assessment, const OptimiserLimits &limits)
@@ -205,12 +218,11 @@ void Optimiser::search(Search &s, std::size_t item, double rate, double cost)
 {
     while (item < m_items.size() && !(s.mask >> item & 1u))
         ++item;
-    if (s.best && m_fixedCost + cost + lowerBound(s.mask, item, s.low - rate) >
-                      s.best->directCost + m_costSlack)
+    if (m_fixedCost + cost + lowerBound(s.mask, item, s.low - rate) > s.limit() + m_costSlack)
         return;
     if (item == m_items.size()) {
         if (rate >= s.low)
-            consider(s);
+            consider(s, rate, m_fixedCost + cost);
         return;
     }
     const Item &it = m_items[item];
@@ -222,30 +234,70 @@ void Optimiser::search(Search &s, std::size_t item, double rate, double cost)
     const int highest = int(std::clamp(most, 0.0, double(it.steps)));
     const int lowest = int(std::clamp(least, 0.0, double(it.steps) + 1.0));
     for (int k = highest; k >= lowest; --k) {
+        const double stepsRate = rate + k * it.rate;
+        const double stepsCost = cost + k * it.cost;
+        if (m_fixedCost + stepsCost + lowerBound(s.mask, item + 1, s.low - stepsRate) >
+            s.limit() + m_costSlack) {
+            // Once the rows after this one must add rate, which they buy no
+            // cheaper, each step less here raises the bound: fewer steps are
+            // over the limit too. Before that, fewer steps only cost less.
+            if (stepsRate < s.low)
+                break;
+            continue;
+        }
         s.chosen[item] = k;
-        search(s, item + 1, rate + k * it.rate, cost + k * it.cost);
+        search(s, item + 1, stepsRate, stepsCost);
     }
     s.chosen[item] = 0;
 }
 
-void Optimiser::consider(Search &s)
+SchemeRatios Optimiser::ratiosOf(const std::array<int, kRowCount> &chosen) const
 {
     SchemeRatios ratios = m_fixed;
     for (std::size_t j = 0; j < m_items.size(); ++j)
-        ratios[static_cast<std::size_t>(m_items[j].row)] = double(s.chosen[j] * m_limits.step);
-    RatedScheme scheme = evaluate(ratios);
-    if (scheme.rate < s.target)
-        return;
-    // Of two equally dear schemes the one with fewer rows is the simpler.
-    if (!s.best || scheme.directCost < s.best->directCost ||
-        (scheme.directCost == s.best->directCost &&
-         std::popcount(movedRows(scheme.ratios)) < std::popcount(movedRows(s.best->ratios))))
-        s.best = std::move(scheme);
+        ratios[static_cast<std::size_t>(m_items[j].row)] = double(chosen[j] * m_limits.step);
+    return ratios;
 }
 
-std::optional<RatedScheme> Optimiser::solve(double target, unsigned mask)
+// A scheme whose linear rate clears the target by more than the rounding
+// surely reaches it; one closer to the target is calculated at once.
+void Optimiser::consider(Search &s, double rate, double cost)
+{
+    Search::Candidate candidate{s.chosen, cost, std::nullopt};
+    if (rate < s.high) {
+        candidate.checked = evaluate(ratiosOf(s.chosen));
+        if (candidate.checked->rate < s.target)
+            return;
+    }
+    s.cheapest = std::min(s.cheapest, cost);
+    s.candidates.push_back(std::move(candidate));
+}
+
+// The cheapest of the candidates by the real calculation; of two equally
+// dear schemes the one with fewer rows is the simpler.
+std::optional<RatedScheme> Optimiser::best(Search &s)
+{
+    std::optional<RatedScheme> best;
+    for (Search::Candidate &candidate : s.candidates) {
+        if (candidate.cost > s.limit() + m_costSlack)
+            continue;
+        if (!candidate.checked)
+            candidate.checked = evaluate(ratiosOf(candidate.chosen));
+        RatedScheme &scheme = *candidate.checked;
+        if (scheme.rate < s.target)
+            continue;
+        if (!best || scheme.directCost < best->directCost ||
+            (scheme.directCost == best->directCost &&
+             std::popcount(movedRows(scheme.ratios)) < std::popcount(movedRows(best->ratios))))
+            best = std::move(scheme);
+    }
+    return best;
+}
+
+std::optional<RatedScheme> Optimiser::solve(double target, unsigned mask, double cutoff)
 {
     Search s;
+    s.cutoff = cutoff;
     s.target = target;
     s.low = target - m_fixedRate - m_rateSlack;
     s.high = target - m_fixedRate + m_rateSlack;
@@ -253,7 +305,7 @@ std::optional<RatedScheme> Optimiser::solve(double target, unsigned mask)
     if (reach(mask, 0) < s.low)
         return std::nullopt;
     search(s, 0, 0.0, 0.0);
-    return s.best;
+    return best(s);
 }
 
 unsigned Optimiser::movedRows(const SchemeRatios &ratios) const
@@ -300,7 +352,10 @@ OptimiserResult Optimiser::optimise(double target, int alternatives)
         if (found.size() >= wanted &&
             m_fixedCost + bound > found[wanted - 1].scheme.directCost + m_costSlack)
             break;
-        std::optional<RatedScheme> best = solve(target, mask);
+        // Only a scheme that could still make the list is worth finding.
+        const double cutoff =
+            found.size() >= wanted ? found[wanted - 1].scheme.directCost : kInfinity;
+        std::optional<RatedScheme> best = solve(target, mask, cutoff);
         if (!best || movedRows(best->ratios) != mask)
             continue;
         const auto before = [](const Found &a, const Found &b) {

@@ -5,6 +5,7 @@
 #include "scheme.h"
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -115,8 +116,13 @@ private:
 
     RatedScheme current() const; // the copy's ratios and results as they stand
     void search(Search &s, std::size_t item, double rate, double cost);
-    void consider(Search &s);
-    std::optional<RatedScheme> solve(double target, unsigned mask);
+    void consider(Search &s, double rate, double cost);
+    std::optional<RatedScheme> best(Search &s);
+    SchemeRatios ratiosOf(const std::array<int, kRowCount> &chosen) const;
+    // The cheapest scheme moving only the searched rows in `mask`, unless it
+    // costs more than `cutoff`.
+    std::optional<RatedScheme> solve(double target, unsigned mask,
+                                     double cutoff = std::numeric_limits<double>::infinity());
     double lowerBound(unsigned mask, std::size_t item, double need) const;
     double reach(unsigned mask, std::size_t item) const;
     unsigned movedRows(const SchemeRatios &ratios) const;
