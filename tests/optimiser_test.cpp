@@ -2,7 +2,7 @@
 #include "optimiser.h"
 #include "optimiserreport.h"
 #include "scheme.h"
-#include "targetcheck.h"
+#include "targetstatus.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "targetcheck.h"
+#include "targetstatus.h"
 
 #include <gtest/gtest.h>
 
