@@ -32,14 +32,6 @@ std::string percent(double x)
     return formatFixed(x, 2) + "%";
 }
 
-std::vector<int> rowsOf(const std::vector<ThinRow> &thinRows)
-{
-    std::vector<int> rows;
-    for (const ThinRow &thin : thinRows)
-        rows.push_back(thin.row);
-    return rows;
-}
-
 void appendNumber(std::string &out, double x)
 {
     out += formatShortest(x);
@@ -121,6 +113,14 @@ std::string rowListText(const Assessment &assessment, const std::vector<int> &ro
     return out;
 }
 
+std::string withoutThinRowsTitle(const Assessment &assessment, const OptimiserResult &result)
+{
+    std::vector<int> rows;
+    for (const ThinRow &thin : result.thinRows)
+        rows.push_back(thin.row);
+    return "不用" + rowListText(assessment, rows);
+}
+
 std::string thinRowText(const Assessment &assessment, const ThinRow &thin)
 {
     const double share = thin.categoryLargest > 0 ? thin.partTotal / thin.categoryLargest : 0.0;
@@ -137,24 +137,27 @@ std::string schemeFiguresText(const RatedScheme &scheme, double target)
            money(scheme.totalCost);
 }
 
+std::string optimiserSummaryText(const Assessment &assessment, const OptimiserResult &result)
+{
+    std::string out = "目标预制装配率 " + percent(result.target) + "：";
+    out += result.reachable() ? "可以达到" : "达不到";
+    out += "，各项取允许的最高比例时预制装配率为 " + percent(result.highestRate);
+    if (result.reachable() && !result.freeRows.empty())
+        out += "\n价差为 0 的项不增加成本，按最高比例采用：" +
+               rowListText(assessment, result.freeRows);
+    return out;
+}
+
 std::string optimiserTextReport(const Assessment &assessment, const OptimiserResult &result)
 {
-    std::string out = "目标预制装配率 " + percent(result.target) + "\n";
-    if (!result.reachable()) {
-        out += "达不到：各项取允许的最高比例时，预制装配率最高为 " + percent(result.highestRate) +
-               "\n";
-        return out;
-    }
-    if (!result.freeRows.empty())
-        out += "价差为 0 的项不增加成本，按最高比例采用：" +
-               rowListText(assessment, result.freeRows) + "\n";
+    std::string out = optimiserSummaryText(assessment, result) + "\n";
     for (std::size_t k = 0; k < result.schemes.size(); ++k)
         appendSchemeText(out, assessment, result.schemes[k], result.target,
                          k == 0 ? "最低成本方案" : "方案 " + std::to_string(k + 1));
     for (const ThinRow &thin : result.thinRows)
         out += "注意：" + thinRowText(assessment, thin) + "\n";
     if (!result.thinRows.empty()) {
-        const std::string without = "不用" + rowListText(assessment, rowsOf(result.thinRows));
+        const std::string without = withoutThinRowsTitle(assessment, result);
         if (result.withoutThinRows)
             appendSchemeText(out, assessment, *result.withoutThinRows, result.target,
                              without + "的最低成本方案");

@@ -18,6 +18,11 @@ std::string usedRowsText(const Assessment &assessment, const SchemeRatios &ratio
 std::string changesText(const Assessment &assessment, const SchemeRatios &ratios);
 // "全装修、干式工法楼地面".
 std::string rowListText(const Assessment &assessment, const std::vector<int> &rows);
+// Whether the target can be reached and how high the rate can go, then, if
+// any, the rows that cost nothing and are used at their cap; one line each.
+std::string optimiserSummaryText(const Assessment &assessment, const OptimiserResult &result);
+// "不用柱(m³或m)": the title of the cheapest scheme without the thin rows.
+std::string withoutThinRowsTitle(const Assessment &assessment, const OptimiserResult &result);
 // Why a thin row makes the cheapest scheme cheap.
 std::string thinRowText(const Assessment &assessment, const ThinRow &thin);
 // "预制装配率 50.00%（余量 0.00%），直接成本增量 ¥41.68/㎡，合计成本增量 ¥111.68/㎡".

@@ -8,11 +8,13 @@
 #include "gridexport.h"
 #include "itemroles.h"
 #include "mergedcellstableview.h"
+#include "optimiserdialog.h"
 #include "recalculate.h"
 #include "resultsmodel.h"
 #include "scheme.h"
 #include "selectionmodel.h"
 #include "statisticsmodel.h"
+#include "targetcheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +30,7 @@
 #include <QMimeData>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
@@ -162,6 +165,10 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
     m_printAction->setShortcutContext(Qt::WindowShortcut);
     connect(m_printAction, &QAction::triggered, this, &TForm_ZPS::showPrintPreview);
     addAction(m_printAction);
+    m_optimiseAction = new QAction(QStringLiteral("达标方案…"), this);
+    m_optimiseAction->setObjectName(QStringLiteral("optimiseAction"));
+    connect(m_optimiseAction, &QAction::triggered, this, &TForm_ZPS::showOptimiser);
+    addAction(m_optimiseAction);
     for (QAbstractItemView *view : std::initializer_list<QAbstractItemView *>{
              m_statisticsView, m_selectionView, m_resultsView})
         addGridActions(view);
@@ -264,7 +271,15 @@ QWidget *TForm_ZPS::createCentrePanel()
     resultsLayout->setContentsMargins(2, 0, 2, 0);
     setUpResultsView();
     resultsLayout->addWidget(m_resultsView);
-    resultsLayout->addStretch(1);
+    auto *target = new QVBoxLayout;
+    m_targetCheck = new TargetCheck(m_assessment.results, results);
+    auto *optimise = new QPushButton(QStringLiteral("达标方案…"), results);
+    optimise->setObjectName(QStringLiteral("optimiseButton"));
+    connect(optimise, &QPushButton::clicked, this, &TForm_ZPS::showOptimiser);
+    target->addWidget(m_targetCheck);
+    target->addWidget(optimise, 0, Qt::AlignLeft);
+    target->addStretch(1);
+    resultsLayout->addLayout(target, 1);
     layout->addWidget(results);
     return centre;
 }
@@ -413,6 +428,26 @@ void TForm_ZPS::showPrintPreview()
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *p) { printCalculationSheet(*p); });
     preview.exec();
+}
+
+void TForm_ZPS::setTarget(double target)
+{
+    m_targetCheck->setTarget(target);
+}
+
+void TForm_ZPS::showOptimiser()
+{
+    // The dialog starts from the figures the window is about to show.
+    m_selectionDelegate->commitAndCloseEditor();
+    m_statisticsDelegate->commitAndCloseEditor();
+    auto *dialog = new OptimiserDialog(m_assessment, m_targetCheck->target(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &OptimiserDialog::applyRequested, this, [this](const SchemeRatios &ratios) {
+        m_schemeMode->button(1)->setChecked(true);
+        m_scheme = QStringLiteral("手动配置");
+        guarded([this, &ratios] { applyScheme(m_assessment, ratios); });
+    });
+    dialog->open();
 }
 
 void TForm_ZPS::setDisplayLocale(const QLocale &locale)

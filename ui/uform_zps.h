@@ -22,6 +22,7 @@ class MergedCellsTableView;
 class ResultsModel;
 class SelectionModel;
 class StatisticsModel;
+class TargetCheck;
 
 namespace detail {
 // The assessment lives in a base built before the widget and destroyed after
@@ -52,6 +53,11 @@ public:
     Assessment &assessment() { return m_assessment; }
     // The locale of the currency format (the system's by default).
     void setDisplayLocale(const QLocale &locale);
+    // The rate the project must reach (50 % until it names its own).
+    void setTarget(double target);
+    // "达标方案…": the cheapest schemes reaching the target; "应用" switches
+    // to manual configuration and writes the chosen one.
+    void showOptimiser();
 
     // Handlers, named after the component and the event that raises them.
     void FormCreate();
@@ -97,6 +103,8 @@ private:
     bool m_shown = false;
     QString m_scheme; // how the current selection was made, for the printed sheet
     QAction *m_printAction = nullptr;
+    QAction *m_optimiseAction = nullptr;
+    TargetCheck *m_targetCheck = nullptr;
 
     StatisticsModel *m_statisticsModel = nullptr;
     SelectionModel *m_selectionModel = nullptr;
