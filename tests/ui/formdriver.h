@@ -54,6 +54,8 @@ public:
     Qt::CheckState selectionCheck(int row) const;
 
     void clickSelectionCheckBox(int row);
+    // A click on the check box drawn in a cell of any grid.
+    static void clickCheckBox(QAbstractItemView *view, const QModelIndex &index);
     // Click, then shift-click: a range of cells of the selection view.
     void selectSelectionRange(int firstRow, int firstItem, int lastRow, int lastItem);
     // Clicks a ratio cell of the selection view, presses F2 and returns its
