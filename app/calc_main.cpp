@@ -3,6 +3,8 @@
 #include "assessment.h"
 #include "calculationerror.h"
 #include "consoleoutput.h"
+#include "optimiser.h"
+#include "optimiserreport.h"
 #include "projectfile.h"
 #include "report.h"
 #include "sheetoutput.h"
@@ -11,13 +13,15 @@
 #endif
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
 const char *const kHelp =
-    "Usage: tessora-calc [--project FILE] [--save FILE] [--json] [ACTION ...]\n"
+    "Usage: tessora-calc [--project FILE] [--save FILE] [--pdf FILE] [--xlsx FILE] [--json]\n"
+    "                    [ACTION ...] [optimise TARGET [--json]]\n"
     "\n"
     "Runs the prefabrication assessment (装配式建筑预制装配率) from its start state,\n"
     "or from a project file, applies the actions in order, exactly as the window\n"
@@ -30,6 +34,10 @@ const char *const kHelp =
     "  set ROW VALUE   commit the selected ratio VALUE (a decimal number, 0 to 100) in ROW\n"
     "  clear ROW       clear the ratio cell of ROW (it becomes empty)\n"
     "\n"
+    "optimise TARGET finds, after the actions, the selections that reach the rate\n"
+    "TARGET (percent, 0 to 100) at the least total cost increment, each checked with\n"
+    "the real calculation, and prints them instead of the report.\n"
+    "\n"
     "Options:\n"
     "  --project FILE  start from the data and scheme of a project file (.tessora)\n"
     "  --save FILE     write the resulting project to FILE\n"
@@ -39,7 +47,7 @@ const char *const kHelp =
     "  --help          show this text\n"
     "  --version       show the version\n"
     "\n"
-    "Options go before the actions.\n"
+    "Options go before the actions; --json may also follow the target.\n"
     "\n"
     "Exit status: 0 on success, 1 when the calculation fails or the report or the\n"
     "project cannot be written, 2 on bad input (a bad action or project file).\n";
@@ -85,6 +93,7 @@ int main(int argc, char **argv)
         words.emplace_back(argv[i]);
 
     try {
+        const std::optional<double> target = tessora::takeOptimiseRequest(words, json);
         const std::vector<tessora::Action> actions = tessora::parseActions(words);
         tessora::Assessment assessment;
         assessment.nullConversion = tessora::NullConversion::Lenient;
@@ -138,8 +147,15 @@ int main(int argc, char **argv)
                 return 1;
             }
         }
-        const std::string out =
-            json ? tessora::jsonReport(assessment) : tessora::textReport(assessment);
+        std::string out;
+        if (target) {
+            tessora::Optimiser optimiser(assessment, tessora::OptimiserLimits{});
+            const tessora::OptimiserResult result = optimiser.optimise(*target);
+            out = json ? tessora::optimiserJsonReport(assessment, result)
+                       : tessora::optimiserTextReport(assessment, result);
+        } else {
+            out = json ? tessora::jsonReport(assessment) : tessora::textReport(assessment);
+        }
         if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() ||
             std::fflush(stdout) != 0) {
             std::fprintf(stderr, "tessora-calc: the report could not be written\n");

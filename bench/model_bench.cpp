@@ -4,6 +4,7 @@
 #include "assessment.h"
 #include "cellvalue.h"
 #include "extendedarithmetic.h"
+#include "optimiser.h"
 #include "recalculate.h"
 #include "scheme.h"
 
@@ -225,6 +226,49 @@ void BM_ClearSelectedRatio(benchmark::State &state)
     meter.report(state);
 }
 BENCHMARK(BM_ClearSelectedRatio);
+
+// The least-cost answer for one target as the window asks for it: copying
+// the assessment, the cheapest scheme, four alternatives and the cheapest
+// without thin rows, all checked with the real calculation. Meant to stay
+// well under 50 ms.
+void BM_OptimiseOneTarget(benchmark::State &state)
+{
+    Assessment a;
+    a.nullConversion = tessora::NullConversion::Lenient;
+    const double target = static_cast<double>(state.range(0));
+    for (auto _ : state) {
+        tessora::Optimiser optimiser(a, tessora::OptimiserLimits{});
+        benchmark::DoNotOptimize(optimiser.optimise(target));
+    }
+}
+BENCHMARK(BM_OptimiseOneTarget)->Arg(50)->Arg(80)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The same when every row costs something, so ten rows are searched and
+// 1024 sets of rows compete for the alternatives.
+void BM_OptimiseEveryRowPriced(benchmark::State &state)
+{
+    Assessment a;
+    a.nullConversion = tessora::NullConversion::Lenient;
+    a.statistics.setCell(7, tessora::StatisticsTable::PriceDifference, CellValue::real(150.0));
+    a.statistics.setCell(9, tessora::StatisticsTable::PriceDifference, CellValue::real(80.0));
+    for (auto _ : state) {
+        tessora::Optimiser optimiser(a, tessora::OptimiserLimits{});
+        benchmark::DoNotOptimize(optimiser.optimise(static_cast<double>(state.range(0))));
+    }
+}
+BENCHMARK(BM_OptimiseEveryRowPriced)->Arg(50)->Arg(80)->Unit(benchmark::kMillisecond);
+
+// The frontier of the chart: about 200 cheapest schemes from 0 to the top.
+void BM_OptimiseFrontier(benchmark::State &state)
+{
+    Assessment a;
+    a.nullConversion = tessora::NullConversion::Lenient;
+    for (auto _ : state) {
+        tessora::Optimiser optimiser(a, tessora::OptimiserLimits{});
+        benchmark::DoNotOptimize(optimiser.frontier());
+    }
+}
+BENCHMARK(BM_OptimiseFrontier)->Unit(benchmark::kMillisecond);
 
 // Operands of the sizes the assessment uses, cycled so that nothing folds.
 struct Operands

@@ -5,6 +5,7 @@
 #include "rowspec.h"
 #include "scheme.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace tessora {
@@ -40,19 +41,42 @@ int wholeNumber(const std::string &word, int last, const char *what)
     return n;
 }
 
-double ratio(const std::string &word)
+double decimal(const std::string &word, const char *what)
 {
     // The window's editor reads the same text as the same value.
     const RatioReading reading = parseRatio(std::string_view(word));
     if (!reading)
-        throw ActionSyntaxError(quoted(word) +
+        throw ActionSyntaxError(quoted(word) + " is not " + what +
                                 (reading.problem == RatioTextProblem::OutOfRange
-                                     ? " is not a ratio: it is outside 0 to 100"
-                                     : " is not a ratio (a decimal number from 0 to 100)"));
+                                     ? ": it is outside 0 to 100"
+                                     : " (a decimal number from 0 to 100)"));
     return *reading.value;
 }
 
 } // namespace
+
+double parseTarget(const std::string &word)
+{
+    return decimal(word, "a target rate");
+}
+
+std::optional<double> takeOptimiseRequest(std::vector<std::string> &words, bool &json)
+{
+    const auto optimise = std::find(words.begin(), words.end(), "optimise");
+    if (optimise == words.end())
+        return std::nullopt;
+    const std::vector<std::string> tail(optimise + 1, words.end());
+    words.erase(optimise, words.end());
+    if (tail.empty())
+        throw ActionSyntaxError("'optimise' needs a target rate");
+    const double target = parseTarget(tail[0]);
+    for (std::size_t k = 1; k < tail.size(); ++k) {
+        if (tail[k] != "--json")
+            throw ActionSyntaxError(quoted(tail[k]) + " is not expected after the target");
+        json = true;
+    }
+    return target;
+}
 
 std::vector<Action> parseActions(const std::vector<std::string> &words)
 {
@@ -75,7 +99,7 @@ std::vector<Action> parseActions(const std::vector<std::string> &words)
                                              : Action::Type::Set;
             action.index = wholeNumber(argument("a row"), kRowCount - 1, "a row");
             if (action.type == Action::Type::Set)
-                action.value = ratio(argument("a ratio"));
+                action.value = decimal(argument("a ratio"), "a ratio");
         } else {
             throw ActionSyntaxError(quoted(name) +
                                     " is not an action (level, tick, untick, set, clear)");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,6 +34,14 @@ public:
 
 // Reads "level N", "tick ROW", "untick ROW", "set ROW VALUE" and "clear ROW".
 std::vector<Action> parseActions(const std::vector<std::string> &words);
+
+// Reads a target rate: a decimal number of percent points from 0 to 100.
+double parseTarget(const std::string &word);
+
+// Takes "optimise TARGET [--json]" off the end of the calculator's words, so
+// that the actions before it remain. Returns the target, if asked for, and
+// sets `json` when --json follows it.
+std::optional<double> takeOptimiseRequest(std::vector<std::string> &words, bool &json);
 
 // Carries out an action exactly as the window does for the same user action.
 void applyAction(Assessment &assessment, const Action &action);

@@ -107,6 +107,8 @@ void appendResults(std::string &out, const ResultsTable &results)
     }
 }
 
+} // namespace
+
 void appendJsonString(std::string &out, const std::string &utf8)
 {
     out += '"';
@@ -125,6 +127,8 @@ void appendJsonString(std::string &out, const std::string &utf8)
     }
     out += '"';
 }
+
+namespace {
 
 void appendJsonCell(std::string &out, const CellValue &value)
 {

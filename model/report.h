@@ -16,4 +16,7 @@ std::string textReport(const Assessment &assessment);
 // the shortest form that reads back to the same double.
 std::string jsonReport(const Assessment &assessment);
 
+// A UTF-8 text as a JSON string, quotes included.
+void appendJsonString(std::string &out, const std::string &utf8);
+
 } // namespace tessora

@@ -77,4 +77,18 @@ bool selectionIsLevel(const Assessment &assessment, int level)
     return true;
 }
 
+void applyScheme(Assessment &assessment, const SchemeRatios &ratios)
+{
+    SelectionTable &selection = assessment.selection;
+    selection.commitPendingEdit();
+    {
+        const Table::UpdateBatch batch(selection);
+        for (int r = 0; r < kRowCount; ++r) {
+            const std::optional<double> &ratio = ratios[static_cast<std::size_t>(r)];
+            selection.setCell(r, Sel::Ratio, ratio ? CellValue::real(*ratio) : CellValue());
+        }
+    }
+    PropagateSelection(assessment);
+}
+
 } // namespace tessora

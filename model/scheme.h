@@ -3,6 +3,9 @@
 #include "cellvalue.h"
 #include "rowspec.h"
 
+#include <array>
+#include <optional>
+
 namespace tessora {
 
 struct Assessment;
@@ -26,5 +29,14 @@ void setSelectedRatio(Assessment &assessment, int row, const CellValue &ratio);
 // Whether every selected ratio is the one the recommended level sets, so the
 // figures are still that level's. False for an index outside 0 to 5.
 bool selectionIsLevel(const Assessment &assessment, int level);
+
+// The selected ratio of every row, as a scheme sets them; an empty one leaves
+// the cell empty.
+using SchemeRatios = std::array<std::optional<double>, kRowCount>;
+
+// Writes a whole scheme into the selection as the user's ratio edits would, in
+// one step: a pending edit is posted first so it cannot overwrite the scheme,
+// then the ratios go in and the selection propagates once.
+void applyScheme(Assessment &assessment, const SchemeRatios &ratios);
 
 } // namespace tessora

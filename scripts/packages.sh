@@ -16,7 +16,8 @@ ensure_packages() {
 # What building and running the program need: the compiler, Qt, a Chinese
 # font and the Chinese translations of Qt's own dialogs.
 RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-wqy-microhei
-    qt6-translations-l10n nlohmann-json3-dev libxlsxwriter-dev)
+    qt6-translations-l10n nlohmann-json3-dev libxlsxwriter-dev
+    qt6-charts-dev libqt6opengl6-dev)
 
 # What only the tests need besides: the test frameworks, a virtual X server,
 # PDF reading, the Debian package and Windows cross-build checks.

@@ -7,6 +7,7 @@
 using tessora::Action;
 using tessora::ActionSyntaxError;
 using tessora::parseActions;
+using tessora::takeOptimiseRequest;
 
 namespace {
 
@@ -75,6 +76,57 @@ TEST(ParseActions, ReadsRatiosAsTheWindowsEditorDoes)
     }
     for (const std::string bad : {"150", "1e3", "-5", "100.000001", "0,05"}) {
         EXPECT_THROW(parseActions({"set", "3", bad}), ActionSyntaxError) << bad;
+    }
+}
+
+TEST(TakeOptimiseRequest, LeavesTheActionsBeforeIt)
+{
+    const struct
+    {
+        std::vector<std::string> words;
+        std::vector<std::string> actions;
+        std::optional<double> target;
+        bool json;
+    } cases[] = {
+        {{"level", "4"}, {"level", "4"}, std::nullopt, false},
+        {{"optimise", "50"}, {}, 50.0, false},
+        {{"optimise", "47.5", "--json"}, {}, 47.5, true},
+        {{"level", "4", "optimise", "0"}, {"level", "4"}, 0.0, false},
+        {{"optimise", "100", "--json", "--json"}, {}, 100.0, true},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> words = c.words;
+        bool json = false;
+        EXPECT_EQ(takeOptimiseRequest(words, json), c.target);
+        EXPECT_EQ(words, c.actions);
+        EXPECT_EQ(json, c.json);
+    }
+}
+
+TEST(TakeOptimiseRequest, RejectsBadTargetsNamingTheWord)
+{
+    const struct
+    {
+        std::vector<std::string> words;
+        std::string named;
+    } cases[] = {
+        {{"optimise"}, "'optimise'"},
+        {{"optimise", "abc"}, "'abc'"},
+        {{"optimise", "-1"}, "'-1'"},
+        {{"optimise", "100.01"}, "'100.01'"},
+        {{"optimise", "nan"}, "'nan'"},
+        {{"optimise", ""}, "''"},
+        {{"optimise", "50", "level"}, "'level'"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> words = c.words;
+        bool json = false;
+        try {
+            takeOptimiseRequest(words, json);
+            ADD_FAILURE() << "accepted " << c.named;
+        } catch (const ActionSyntaxError &e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
     }
 }
 

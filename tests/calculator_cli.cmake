@@ -9,7 +9,9 @@ endfunction()
 
 # Bad input: one line on stderr naming the word, status 2, nothing on stdout.
 foreach(bad "jump;jump" "level;level" "level 9;9" "tick 11;11" "set 3 abc;abc" "set 3 101;101"
-            "--json set 2;set" "jump --help;jump" "level 4 --json;--json")
+            "--json set 2;set" "jump --help;jump" "level 4 --json;--json" "optimise;optimise"
+            "optimise abc;abc" "optimise -1;-1" "optimise 100.5;100.5" "optimise 50 level;level"
+            "level 9 optimise 50;9" "optimise 1e2 --json;1e2")
   list(GET bad 0 words)
   list(GET bad 1 word)
   separate_arguments(args UNIX_COMMAND "${words}")
@@ -53,6 +55,37 @@ expect_contains("${out}" "45.05%" "report")
 expect_contains("${out}" "预制装配率" "report")
 expect_contains("${out}" "¥674.65" "report")
 expect_contains("${out}" "主体结构Z1" "report")
+
+# The cheapest way to 50 %, worked by hand: 柱 100 % (30 points for ¥2.69739),
+# 水平板类构件 25 % (3.75 points for ¥38.9869918) and the free 全装修 and
+# 干式工法楼地面 at 100 % (16.25 points); total ¥41.6843818 + 70.
+foreach(words "optimise 50 --json" "--json optimise 50")
+  separate_arguments(args UNIX_COMMAND "${words}")
+  run(0 ${args})
+  string(JSON reachable GET "${out}" reachable)
+  string(JSON rate GET "${out}" schemes 0 rate)
+  string(JSON total GET "${out}" schemes 0 totalCost)
+  set(ratios "")
+  foreach(row RANGE 10)
+    string(JSON ratio GET "${out}" schemes 0 ratios ${row})
+    string(JSON type TYPE "${out}" schemes 0 ratios ${row})
+    if(type STREQUAL "NULL")
+      set(ratio null)
+    endif()
+    list(APPEND ratios "${ratio}")
+  endforeach()
+  if(NOT reachable STREQUAL "ON" OR NOT rate EQUAL 50 OR NOT total MATCHES "^111\\.684381"
+     OR NOT ratios STREQUAL "0;100;0;25;null;0;0;100;0;100;0")
+    message(FATAL_ERROR "${words}: reachable ${reachable}, rate ${rate}, total ${total}, ratios ${ratios}")
+  endif()
+endforeach()
+# Changes are counted from the actions' scheme: level "45%" has 6, 0, 0, 85, 0,
+# 0, 95, 100, 0, 100, 0.
+run(0 level 4 optimise 50 --json)
+expect_contains("${out}" "\"changedRows\": [0, 1, 3, 6]}" "changes from level 4")
+run(0 optimise 50)
+expect_contains("${out}" "合计成本增量 ¥111.68/㎡" "optimise report")
+expect_contains("${out}" "柱(m³或m) 100%，水平板类构件(㎡) 25%" "optimise report")
 
 run(0 --help)
 expect_contains("${out}" "untick ROW" "help")

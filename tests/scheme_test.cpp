@@ -237,3 +237,21 @@ TEST_F(Scheme, SelectionIsTheLevelUntilAHandEditChangesARatio)
 }
 
 } // namespace
+
+TEST_F(Scheme, ApplySchemeIsTheUsersRatioEditsInOneStep)
+{
+    ApplyRecommendedLevel(a, 4);
+    const SchemeRatios ratios = {10.0, 100.0, std::nullopt, 25.5,  0.0, 0.0,
+                                 95.0, 100.0, 0.0,          100.0, 3.0};
+    Assessment byHand;
+    byHand.nullConversion = NullConversion::Lenient;
+    ApplyRecommendedLevel(byHand, 4);
+    for (int r = 0; r < 11; ++r) {
+        const auto &ratio = ratios[std::size_t(r)];
+        setSelectedRatio(byHand, r, ratio ? CellValue::real(*ratio) : CellValue());
+    }
+    applyScheme(a, ratios);
+    EXPECT_TRUE(sameTables(a, byHand));
+    EXPECT_TRUE(sel(2, Sel::Ratio).isNull());
+    EXPECT_EQ(sel(3, Sel::Ratio).floatValue(), 25.5);
+}

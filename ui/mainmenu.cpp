@@ -44,6 +44,10 @@ MainMenu::MainMenu(TForm_ZPS &form, ProjectController &project) : QMenuBar(&form
     edit->addSeparator();
     edit->addAction(project.action("restoreBuiltInData"));
 
+    QMenu *tools = addMenu(QStringLiteral("工具(&T)"));
+    tools->setObjectName(QStringLiteral("toolsMenu"));
+    tools->addAction(form.optimiseAction());
+
     QMenu *help = addMenu(QStringLiteral("帮助(&H)"));
     help->setObjectName(QStringLiteral("helpMenu"));
     QAction *about = help->addAction(QStringLiteral("关于 Tessora"), this, &MainMenu::showAbout);

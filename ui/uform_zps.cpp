@@ -14,6 +14,7 @@
 #include "keyboardnavigation.h"
 #include "mainmenu.h"
 #include "mergedcellstableview.h"
+#include "optimiserdialog.h"
 #include "projectcontroller.h"
 #include "recalculate.h"
 #include "resultsmodel.h"
@@ -23,6 +24,7 @@
 #include "selectionmodel.h"
 #include "sheetpreviewdialog.h"
 #include "statisticsmodel.h"
+#include "targetcheck.h"
 #include "undocontroller.h"
 
 #include <QAction>
@@ -39,6 +41,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTableView>
@@ -204,6 +207,10 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
     m_printAction->setShortcutContext(Qt::WindowShortcut);
     connect(m_printAction, &QAction::triggered, this, &TForm_ZPS::showPrintPreview);
     addAction(m_printAction);
+    m_optimiseAction = new QAction(QStringLiteral("达标方案…"), this);
+    m_optimiseAction->setObjectName(QStringLiteral("optimiseAction"));
+    connect(m_optimiseAction, &QAction::triggered, this, &TForm_ZPS::showOptimiser);
+    addAction(m_optimiseAction);
     for (QAbstractItemView *view : std::initializer_list<QAbstractItemView *>{
              m_statisticsView, m_selectionView, m_resultsView})
         addGridActions(view);
@@ -211,6 +218,9 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
 
     m_project = new ProjectController(*this);
     m_exports = new ExportActions(*this);
+    connect(m_project, &ProjectController::detailsChanged, this,
+            [this](const ProjectDetails &details) { setTarget(details.targetRate); });
+    setTarget(m_project->details().targetRate);
     auto *menu = new MainMenu(*this, *m_project);
     outer->setMenuBar(menu);
     // The area below the menu bar keeps its designed size where the screen has room.
@@ -310,10 +320,18 @@ QWidget *TForm_ZPS::createCentrePanel()
     resultsLayout->setContentsMargins(2, 0, 2, 0);
     setUpResultsView();
     resultsLayout->addWidget(m_resultsView);
+    auto *target = new QVBoxLayout;
+    m_targetCheck = new TargetCheck(m_assessment.results, results);
+    auto *optimise = new QPushButton(QStringLiteral("达标方案…"), results);
+    optimise->setObjectName(QStringLiteral("optimiseButton"));
+    connect(optimise, &QPushButton::clicked, this, &TForm_ZPS::showOptimiser);
+    target->addWidget(m_targetCheck);
+    target->addWidget(optimise, 0, Qt::AlignLeft);
+    target->addStretch(1);
     auto *unit = new QLabel(QString::fromUtf8(CalculationSheet::kCostUnit), results);
     unit->setObjectName(QStringLiteral("costUnit"));
-    resultsLayout->addWidget(unit, 0, Qt::AlignBottom);
-    resultsLayout->addStretch(1);
+    target->addWidget(unit);
+    resultsLayout->addLayout(target, 1);
     layout->addWidget(results);
     return centre;
 }
@@ -464,6 +482,31 @@ void TForm_ZPS::showPrintPreview()
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
             [this](QPrinter *p) { printCalculationSheet(*p); });
     preview.exec();
+}
+
+void TForm_ZPS::setTarget(double target)
+{
+    m_targetCheck->setTarget(target);
+}
+
+void TForm_ZPS::showOptimiser()
+{
+    // The dialog starts from the figures the window is about to show.
+    if (!commitEdits())
+        return;
+    auto *dialog = new OptimiserDialog(m_assessment, m_targetCheck->target(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &OptimiserDialog::applyRequested, this, [this](const SchemeRatios &ratios) {
+        // One step: the manual mode, the ratios, and the level still shown
+        // only if the scheme is exactly that level.
+        const int level = m_levels->checkedId();
+        if (!perform([&] { applyScheme(m_assessment, ratios); }))
+            return;
+        setSchemeControls({1, selectionIsLevel(m_assessment, level) ? level : -1});
+        m_undo->record();
+        emit userChanged();
+    });
+    dialog->open();
 }
 
 void TForm_ZPS::setDisplayLocale(const QLocale &locale)

@@ -30,6 +30,7 @@ class UndoController;
 class ResultsModel;
 class SelectionModel;
 class StatisticsModel;
+class TargetCheck;
 
 namespace detail {
 // The assessment lives in a base built before the widget and destroyed after
@@ -62,6 +63,7 @@ public:
     ExportActions &exports() { return *m_exports; }
     UndoController &undoSteps() { return *m_undo; }
     QAction *printAction() const { return m_printAction; }
+    QAction *optimiseAction() const { return m_optimiseAction; }
 
     // What the scheme controls show; setting them raises no handler and
     // touches no table.
@@ -78,6 +80,11 @@ public:
     void copyCurrentGrid(bool all);
     // The locale of the currency format (the system's by default).
     void setDisplayLocale(const QLocale &locale);
+    // The rate the project must reach (50 % until it names its own).
+    void setTarget(double target);
+    // "达标方案…": the cheapest schemes reaching the target; "应用" switches
+    // to manual configuration and writes the chosen one.
+    void showOptimiser();
 
     // Handlers, named after the component and the event that raises them.
     void FormCreate();
@@ -139,6 +146,8 @@ private:
     ProjectController *m_project = nullptr;
     ExportActions *m_exports = nullptr;
     UndoController *m_undo = nullptr;
+    QAction *m_optimiseAction = nullptr;
+    TargetCheck *m_targetCheck = nullptr;
 
     StatisticsModel *m_statisticsModel = nullptr;
     SelectionModel *m_selectionModel = nullptr;

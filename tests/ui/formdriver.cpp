@@ -117,8 +117,11 @@ Qt::CheckState FormDriver::selectionCheck(int row) const
 
 void FormDriver::clickSelectionCheckBox(int row)
 {
-    QTableView *view = selectionView();
-    const QModelIndex index = view->model()->index(row, 2);
+    clickCheckBox(selectionView(), selectionView()->model()->index(row, 2));
+}
+
+void FormDriver::clickCheckBox(QAbstractItemView *view, const QModelIndex &index)
+{
     QStyleOptionViewItem option;
     option.initFrom(view);
     option.rect = view->visualRect(index);

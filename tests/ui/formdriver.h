@@ -63,6 +63,8 @@ public:
     void clickSelectionCell(int row, int item);
     // The open editor of a ratio cell, if any.
     tessora::RatioEditor *ratioEditor(int row) const;
+    // A click on the check box drawn in a cell of any grid.
+    static void clickCheckBox(QAbstractItemView *view, const QModelIndex &index);
     // Click, then shift-click: a range of cells of the selection view.
     void selectSelectionRange(int firstRow, int firstItem, int lastRow, int lastItem);
     // Clicks a ratio cell of the selection view, presses F2 and returns its

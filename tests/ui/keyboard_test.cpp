@@ -72,8 +72,11 @@ void KeyboardTest::tabOrder_data()
     QTest::addColumn<bool>("manual");
     QTest::addColumn<QStringList>("order"); // after the scheme radio, one Tab each
     QTest::newRow("recommended") << false
-                                 << QStringList{"0%", "cxGrid1", "cxGrid3", "采用推荐配置"};
-    QTest::newRow("manual") << true << QStringList{"cxGrid2", "cxGrid1", "cxGrid3", "手动配置"};
+                                 << QStringList{"0%", "cxGrid1", "cxGrid3", "optimiseButton",
+                                                "采用推荐配置"};
+    QTest::newRow("manual") << true
+                            << QStringList{"cxGrid2", "cxGrid1", "cxGrid3", "optimiseButton",
+                                           "手动配置"};
 }
 
 void KeyboardTest::tabOrder()

@@ -6,8 +6,8 @@
 #include "ratiospinbox.h"
 #include "statisticsmodel.h"
 
-#include <QAction>
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>

@@ -95,6 +95,8 @@ void ProjectTest::menuBar()
         {"editMenu", "copyGrid", QKeySequence()},
         {"editMenu", "copyWholeGrid", QKeySequence()},
         {"editMenu", "restoreBuiltInData", QKeySequence()},
+        {"editMenu", "undoAction", QKeySequence(QKeySequence::Undo)},
+        {"toolsMenu", "optimiseAction", QKeySequence()},
         {"helpMenu", "about", QKeySequence()},
     };
     for (const auto &e : expected) {
@@ -254,6 +256,9 @@ void ProjectTest::saveQuitAndOpen()
     QVERIFY(sameTables(*saved, d.form().assessment()));
     QCOMPARE(d.form().windowTitle(), QStringLiteral("装配式建筑 - 滨江花园 3#楼"));
     QCOMPARE(d.form().project().details().targetRate, 45.0);
+    // The target check beside the results takes the project's target.
+    const QString check = d.form().findChild<QLabel *>(QStringLiteral("targetCheck"))->text();
+    QVERIFY2(check.startsWith(QStringLiteral("目标 45.00%：满足")), qPrintable(check));
     QVERIFY(d.radio(QStringLiteral("推荐装配式比例"), QStringLiteral("45%"))->isChecked());
     QVERIFY(d.statisticsModel()
                 ->indexOfRecord(6, StatisticsTable::PartTotal)
