@@ -12,10 +12,14 @@ bool writeSheetPdf(const std::string &path, const tessora::Assessment &assessmen
     // Fonts and the PDF engine need an application; no display is used.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tessora-calc";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // The calculator reports its own failures in one line; Qt's notes about
+    // the session (no runtime directory, no display) are not for its users.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    int argc = 1;
+    char name[] = "tessora-calc";
+    char *argv[] = {name, nullptr};
+    // Gone before the program ends, with everything it loaded.
+    const QApplication app(argc, argv);
     const tessora::CalculationSheet sheet(assessment, details, QString::fromStdString(scheme));
     QString reason;
     if (sheet.writePdf(QFile::decodeName(QByteArray::fromStdString(path)), &reason))

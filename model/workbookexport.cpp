@@ -5,7 +5,12 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <random>
+#include <system_error>
 #include <vector>
 
 namespace tessora {
@@ -114,9 +119,21 @@ private:
 void writeWorkbook(const std::string &path, const Assessment &a, const ProjectDetails &details,
                    const std::string &scheme)
 {
-    lxw_workbook *book = workbook_new(path.c_str());
-    if (!book)
+    // Written beside the target and renamed over it: a failure leaves no
+    // half-written workbook, and an unwritable folder is found before the
+    // library would report it on its own.
+    std::random_device random;
+    const std::string temporary = path + ".tmp-" + std::to_string(random());
+    if (std::FILE *probe = std::fopen(temporary.c_str(), "wb"))
+        std::fclose(probe);
+    else
+        throw ExportError("无法在所选文件夹中写入“" + path + "”：" +
+                          std::error_code(errno, std::generic_category()).message());
+    lxw_workbook *book = workbook_new(temporary.c_str());
+    if (!book) {
+        std::remove(temporary.c_str());
         throw ExportError("无法创建工作簿“" + path + "”");
+    }
     lxw_worksheet *worksheet = workbook_add_worksheet(book, "计算书");
     Sheet out(book, worksheet);
     int row = 0;
@@ -204,8 +221,14 @@ void writeWorkbook(const std::string &path, const Assessment &a, const ProjectDe
     worksheet_set_column(worksheet, 0, 0, 22, nullptr);
     worksheet_set_column(worksheet, 1, lxw_col_t(last), 13, nullptr);
     const lxw_error error = workbook_close(book);
-    if (error != LXW_NO_ERROR)
-        throw ExportError("无法写入“" + path + "”：" + lxw_strerror(error));
+    std::error_code renamed;
+    if (error == LXW_NO_ERROR)
+        std::filesystem::rename(temporary, path, renamed);
+    if (error != LXW_NO_ERROR || renamed) {
+        std::remove(temporary.c_str());
+        throw ExportError("无法写入“" + path + "”：" +
+                          (renamed ? renamed.message() : std::string(lxw_strerror(error))));
+    }
 }
 
 } // namespace tessora

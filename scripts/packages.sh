@@ -22,4 +22,4 @@ RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-wqy-
 # What only the tests need besides: the test frameworks, a virtual X server,
 # PDF reading, the Debian package and Windows cross-build checks.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth poppler-utils
-    python3 dpkg-dev desktop-file-utils g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+    python3 python3-openpyxl dpkg-dev desktop-file-utils g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)

@@ -138,3 +138,21 @@ expect_contains("${err}" "无法在所选文件夹中写入" "unwritable project
 
 # Help and version that cannot be written are failures that say so.
 expect_unwritable_texts(${CALC} tessora-calc)
+
+# The sheet headless: a PDF and a workbook of a project; an unwritable path
+# is status 1 with one line saying why.
+run(0 --project ${project} --pdf ${SCRATCH}/calc-sheet.pdf --xlsx ${SCRATCH}/calc-sheet.xlsx)
+foreach(file calc-sheet.pdf calc-sheet.xlsx)
+  file(READ ${SCRATCH}/${file} head LIMIT 4 HEX)
+  if(NOT head MATCHES "^(25504446|504b0304)$") # "%PDF" and a zip file
+    message(FATAL_ERROR "${file} is not what it says: ${head}")
+  endif()
+endforeach()
+foreach(option --pdf --xlsx)
+  run(1 ${option} ${SCRATCH}/no-such-folder/sheet level 4)
+  string(REGEX MATCHALL "\n" lines "${err}")
+  list(LENGTH lines count)
+  if(NOT count EQUAL 1 OR NOT err MATCHES "无法")
+    message(FATAL_ERROR "${option} to a missing folder: ${err}")
+  endif()
+endforeach()
