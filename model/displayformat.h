@@ -2,7 +2,9 @@
 
 #include "cellvalue.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace tessora {
 
@@ -38,5 +40,7 @@ std::string formatCell(const CellValue &value, DisplayFormat format);
 
 // UTF-16 to UTF-8, for reports and files.
 std::string toUtf8(const std::u16string &text);
+// UTF-8 to UTF-16; nothing when the bytes are not UTF-8.
+std::optional<std::u16string> fromUtf8(std::string_view utf8);
 
 } // namespace tessora

@@ -45,35 +45,10 @@ constexpr Figure kFigures[] = {
 };
 static_assert(std::size(kFigures) == std::tuple_size_v<decltype(ProjectState::figures)>);
 
-std::u16string fromUtf8(const std::string &utf8)
+// The JSON reader has checked the UTF-8 already.
+std::u16string text16(const std::string &utf8)
 {
-    std::u16string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        std::uint32_t cp = c;
-        int length = 1;
-        if (c >= 0xf0) {
-            cp = c & 0x07;
-            length = 4;
-        } else if (c >= 0xe0) {
-            cp = c & 0x0f;
-            length = 3;
-        } else if (c >= 0xc0) {
-            cp = c & 0x1f;
-            length = 2;
-        }
-        for (int k = 1; k < length && i + std::size_t(k) < utf8.size(); ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + std::size_t(k)]) & 0x3f);
-        i += std::size_t(length);
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xd800 + (cp >> 10));
-            out += static_cast<char16_t>(0xdc00 + (cp & 0x3ff));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-    }
-    return out;
+    return fromUtf8(utf8).value_or(std::u16string());
 }
 
 json numberOrNull(const CellValue &value)
@@ -279,9 +254,9 @@ ProjectState parseProject(std::string_view text)
         if (!row.is_object())
             fail(where + "应为对象");
         ProjectState::Row &out = state.rows[std::size_t(r)];
-        out.name = fromUtf8(textField(row, "name", where));
-        out.category = fromUtf8(textField(row, "category", where));
-        out.subItem = fromUtf8(textField(row, "subItem", where));
+        out.name = text16(textField(row, "name", where));
+        out.category = text16(textField(row, "category", where));
+        out.subItem = text16(textField(row, "subItem", where));
         out.partTotal = numberField(row, "partTotal", where);
         check(dataValueProblem(S::PartTotal, out.partTotal), where);
         out.coefficient = numberField(row, "coefficient", where);

@@ -1,5 +1,7 @@
 #include "ratiotext.h"
 
+#include "displayformat.h"
+
 #include <charconv>
 #include <cstdint>
 
@@ -55,53 +57,6 @@ bool atMostHundred(std::string_view decimal)
     if (whole.size() > 3 || whole > "100")
         return false;
     return whole < "100" || fraction.find_first_not_of('0') == std::string_view::npos;
-}
-
-// UTF-8 to UTF-16; nothing when the bytes are not UTF-8.
-std::optional<std::u16string> fromUtf8(std::string_view utf8)
-{
-    std::u16string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int length = 0;
-        std::uint32_t c = 0;
-        if (lead < 0x80) {
-            length = 1;
-            c = lead;
-        } else if ((lead & 0xe0) == 0xc0) {
-            length = 2;
-            c = lead & 0x1f;
-        } else if ((lead & 0xf0) == 0xe0) {
-            length = 3;
-            c = lead & 0x0f;
-        } else if ((lead & 0xf8) == 0xf0) {
-            length = 4;
-            c = lead & 0x07;
-        } else {
-            return std::nullopt;
-        }
-        if (i + static_cast<std::size_t>(length) > utf8.size())
-            return std::nullopt;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xc0) != 0x80)
-                return std::nullopt;
-            c = (c << 6) | (next & 0x3f);
-        }
-        constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (c < kSmallest[length] || c > 0x10ffff || (c >= 0xd800 && c < 0xe000))
-            return std::nullopt;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xd800 + (c >> 10));
-            out += static_cast<char16_t>(0xdc00 + (c & 0x3ff));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-        i += static_cast<std::size_t>(length);
-    }
-    return out;
 }
 
 } // namespace

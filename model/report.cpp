@@ -17,24 +17,11 @@ using R = ResultsTable;
 int displayWidth(const std::string &utf8)
 {
     int width = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        std::uint32_t cp = c;
-        int length = 1;
-        if (c >= 0xf0) {
-            cp = c & 0x07;
-            length = 4;
-        } else if (c >= 0xe0) {
-            cp = c & 0x0f;
-            length = 3;
-        } else if (c >= 0xc0) {
-            cp = c & 0x1f;
-            length = 2;
-        }
-        for (int k = 1; k < length && i + static_cast<std::size_t>(k) < utf8.size(); ++k)
-            cp = (cp << 6) |
-                 (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3f);
-        i += static_cast<std::size_t>(length);
+    const std::u16string text = fromUtf8(utf8).value_or(std::u16string());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::uint32_t cp = text[i];
+        if (cp >= 0xd800 && cp < 0xdc00 && i + 1 < text.size())
+            cp = 0x10000 + ((cp - 0xd800) << 10) + (text[++i] - 0xdc00);
         const bool wide = (cp >= 0x1100 && cp <= 0x115f) || (cp >= 0x2e80 && cp <= 0xa4cf) ||
                           (cp >= 0xac00 && cp <= 0xd7a3) || (cp >= 0xf900 && cp <= 0xfaff) ||
                           (cp >= 0xfe30 && cp <= 0xfe4f) || (cp >= 0xff00 && cp <= 0xff60) ||
