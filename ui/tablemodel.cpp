@@ -54,9 +54,10 @@ bool TableModel::mergesEqualCells(int) const
     return false;
 }
 
-void TableModel::cellsChanged(int firstRow, int lastRow, int firstItem, int lastItem)
+void TableModel::cellsChanged(std::span<const CellRange> ranges)
 {
-    emit dataChanged(index(firstRow, firstItem), index(lastRow, lastItem));
+    for (const CellRange &r : ranges)
+        emit dataChanged(index(r.firstRow, r.firstItem), index(r.lastRow, r.lastItem));
 }
 
 } // namespace tessora
