@@ -12,6 +12,7 @@
 #include "resultsmodel.h"
 #include "scheme.h"
 #include "selectionmodel.h"
+#include "startupimages.h"
 #include "statisticsmodel.h"
 
 #include <QAction>
@@ -115,6 +116,7 @@ QFrame *panel(const QString &name, QWidget *parent)
 
 TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
 {
+    preloadGroupBoxFrame();
     setObjectName(QStringLiteral("Form_ZPS"));
     setWindowTitle(QStringLiteral("装配式建筑"));
 #ifdef Q_OS_WIN
