@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -107,6 +108,7 @@ private slots:
     void levelClickReportsOnlyTheChangedCells_data();
     void levelClickReportsOnlyTheChangedCells();
     void identicalWritesReportNothing();
+    void repaintingTheChangedCellsLeavesWhatAFullRepaintShows();
 };
 
 void MainWindowTest::startState()
@@ -645,6 +647,30 @@ void MainWindowTest::identicalWritesReportNothing()
     // A changed value is reported, once.
     QVERIFY(selection->setData(selection->index(3, 3), 84.0));
     QCOMPARE(spies[1]->count(), 1);
+}
+
+void MainWindowTest::repaintingTheChangedCellsLeavesWhatAFullRepaintShows()
+{
+    FormDriver d;
+    QScreen *screen = d.form().screen();
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return screen->grabWindow(d.form().winId()).toImage();
+    };
+    d.chooseLevel(QStringLiteral("30%"));
+    const QImage before = shown();
+    // Only the changed cells (and the radios) are repainted: rows 0, 3 and 6
+    // of the grids, some results.
+    d.chooseLevel(QStringLiteral("45%"));
+    const QImage partly = shown();
+    // Every widget painted anew, every cell with it.
+    d.form().update();
+    for (QWidget *widget : d.form().findChildren<QWidget *>())
+        widget->update();
+    const QImage fully = shown();
+    QVERIFY(!before.isNull());
+    QVERIFY(partly != before);
+    QCOMPARE(partly, fully);
 }
 
 QTEST_MAIN(MainWindowTest)
