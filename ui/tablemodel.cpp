@@ -56,8 +56,12 @@ bool TableModel::mergesEqualCells(int) const
 
 void TableModel::cellsChanged(std::span<const CellRange> ranges)
 {
+    // Cell by cell: a table view repaints a range of cells a pixel beyond it,
+    // into the neighbouring cells, but a single cell exactly.
     for (const CellRange &r : ranges)
-        emit dataChanged(index(r.firstRow, r.firstItem), index(r.lastRow, r.lastItem));
+        for (int row = r.firstRow; row <= r.lastRow; ++row)
+            for (int item = r.firstItem; item <= r.lastItem; ++item)
+                emit dataChanged(index(row, item), index(row, item));
 }
 
 } // namespace tessora
