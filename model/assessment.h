@@ -7,14 +7,26 @@
 
 namespace tessora {
 
+// How Recalculate computes. Typed checks the kinds of the inputs once and
+// works on plain doubles and currency counts, whenever every input is null or
+// a finite number (otherwise it goes the generic way). Generic works through
+// cell values; it is the reference the typed way is held to, cell for cell
+// and bit for bit, errors and the writes made before them included.
+enum class CalculationPath
+{
+    Typed,
+    Generic
+};
+
 // The whole state of one assessment: the three tables, filled with the
-// reference data, and how null converts in the calculations.
+// reference data, how null converts in the calculations and which way they go.
 struct Assessment
 {
     StatisticsTable statistics;
     SelectionTable selection;
     ResultsTable results;
     NullConversion nullConversion = NullConversion::Strict;
+    CalculationPath calculationPath = CalculationPath::Typed;
 };
 
 } // namespace tessora

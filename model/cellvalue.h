@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -47,6 +49,9 @@ public:
     bool isNull() const { return kind() == Kind::Null; }
     bool isNumber() const;
 
+    // The stored double of a float, or nullptr for any other kind.
+    const double *floatIf() const noexcept { return std::get_if<double>(&m_value); }
+
     // Accessors of the stored content; the kind must match.
     bool booleanValue() const { return std::get<bool>(m_value); }
     std::int64_t integerValue() const { return std::get<std::int64_t>(m_value); }
@@ -60,6 +65,31 @@ public:
 
     // Same kind and same content, to the bit for floats.
     bool isIdenticalTo(const CellValue &other) const;
+
+    // Typed writes in place, for the calculation's hot loop: the float x, or
+    // null when x is empty; a boolean. Each returns false, leaving the cell
+    // alone, when it already holds that value (same kind, same bits).
+    bool assignFloat(std::optional<double> x) noexcept
+    {
+        if (!x) {
+            if (isNull())
+                return false;
+            m_value.emplace<std::monostate>();
+            return true;
+        }
+        if (const double *held = std::get_if<double>(&m_value);
+            held && std::bit_cast<std::uint64_t>(*held) == std::bit_cast<std::uint64_t>(*x))
+            return false;
+        m_value.emplace<double>(*x);
+        return true;
+    }
+    bool assignBoolean(bool b) noexcept
+    {
+        if (const bool *held = std::get_if<bool>(&m_value); held && *held == b)
+            return false;
+        m_value.emplace<bool>(b);
+        return true;
+    }
 
     friend CellValue operator*(const CellValue &a, const CellValue &b);
     friend CellValue operator/(const CellValue &a, const CellValue &b);

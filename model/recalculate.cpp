@@ -1,16 +1,48 @@
 #include "recalculate.h"
 
 #include "assessment.h"
+#include "calculationerror.h"
 #include "extendedarithmetic.h"
 #include "rowspec.h"
 
 #include <array>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
+
+// Inlines every call it can into the function it marks.
+#if defined(__GNUC__)
+#define TESSORA_INLINE_CALLS [[gnu::flatten]]
+#else
+#define TESSORA_INLINE_CALLS
+#endif
 
 namespace tessora {
 namespace {
 
 using S = StatisticsTable;
 using R = ResultsTable;
+
+// The weights of the flagged sums, as extended constants (0.6 for Z1).
+const Extended &flaggedWeight(Category category)
+{
+    static const std::array<Extended, kCategoryCount> weights = [] {
+        std::array<Extended, kCategoryCount> w{};
+        for (int c = 0; c < kCategoryCount; ++c) {
+            const CategorySpec &spec = categorySpec(static_cast<Category>(c));
+            if (spec.flaggedWeightDenominator != 0)
+                w[static_cast<std::size_t>(c)] = Extended::nearestQuotient(
+                    spec.flaggedWeightNumerator, spec.flaggedWeightDenominator);
+        }
+        return w;
+    }();
+    return weights[static_cast<std::size_t>(categoryIndex(category))];
+}
+
+// The generic way: every step on cell values, as the formulas read.
+namespace generic {
 
 // A running sum of float terms. An empty (null) term adds nothing: one empty
 // row must not wipe out the rows that are filled in.
@@ -60,22 +92,6 @@ CellValue scoreDivisor(const StatisticsTable &st, int r)
     return total;
 }
 
-// The weights of the flagged sums, as extended constants (0.6 for Z1).
-const Extended &flaggedWeight(Category category)
-{
-    static const std::array<Extended, kCategoryCount> weights = [] {
-        std::array<Extended, kCategoryCount> w{};
-        for (int c = 0; c < kCategoryCount; ++c) {
-            const CategorySpec &spec = categorySpec(static_cast<Category>(c));
-            if (spec.flaggedWeightDenominator != 0)
-                w[static_cast<std::size_t>(c)] = Extended::nearestQuotient(
-                    spec.flaggedWeightNumerator, spec.flaggedWeightDenominator);
-        }
-        return w;
-    }();
-    return weights[static_cast<std::size_t>(categoryIndex(category))];
-}
-
 // A category score: the implemented scores of its flagged rows summed as
 // doubles (times the category's extended weight, if any), plus its
 // currency-weighted scores; with any currency term the sum is a currency
@@ -109,17 +125,11 @@ double categoryScore(const StatisticsTable &st, Category category, NullConversio
     return total.toFloat(nulls);
 }
 
-} // namespace
-
-void Recalculate(Assessment &assessment)
+void recalculate(Assessment &assessment)
 {
     StatisticsTable &st = assessment.statistics;
     ResultsTable &results = assessment.results;
     const NullConversion nulls = assessment.nullConversion;
-
-    st.commitPendingEdit();
-    const Table::UpdateBatch statisticsBatch(st);
-    const Table::UpdateBatch resultsBatch(results);
 
     const CellValue hundred = CellValue::integer(spec::kPercent);
     const int rows = st.rowCount();
@@ -175,6 +185,267 @@ void Recalculate(Assessment &assessment)
     results.setCell(R::Totals, R::Cost,
                     CellValue::real(sum) + results.cell(R::Envelope, R::Cost) +
                         results.cell(R::FitOut, R::Cost));
+}
+
+} // namespace generic
+
+// The typed way: the same operations on doubles and currency counts. Every
+// input is null or a finite double, so every intermediate is too (an operation
+// that would leave the doubles raises its error instead). Null is carried as
+// NaN, which nothing else here can be, and NaN spreads through arithmetic as
+// null spreads through cell values. Each x87 operation gets the operands it
+// gets on the generic way, so each result has the same bits. All is computed
+// before any cell is written: should an operation raise an error, nothing has
+// been written, and the generic way runs instead and raises it after the same
+// writes as always. Writes that would not change a cell are skipped.
+//
+// The row specification is known at compile time, so the code for each row is
+// generated from it: no branch on what a row is, no loop over rows that do
+// not take part in a sum.
+namespace typed {
+
+constexpr double kNull = std::numeric_limits<double>::quiet_NaN();
+constexpr std::uint64_t kExponentMask = std::uint64_t{0x7ff} << 52;
+
+bool isNull(double x)
+{
+    return x != x;
+}
+
+std::optional<double> cellContent(double x)
+{
+    return isNull(x) ? std::nullopt : std::optional<double>(x);
+}
+
+// Calls f(std::integral_constant<int, I>()) for I = 0 to N - 1, in order.
+template <int N, class F> void forEach(F &&f)
+{
+    [&]<int... I>(std::integer_sequence<int, I...>)
+    {
+        (f(std::integral_constant<int, I>()), ...);
+    }
+    (std::make_integer_sequence<int, N>());
+}
+
+// An input the typed way takes: null or a finite float. Sets `bad` otherwise.
+double read(const CellValue &cell, bool &bad)
+{
+    if (cell.kind() == CellValue::Kind::Float) {
+        const double x = cell.floatValue();
+        bad |= (std::bit_cast<std::uint64_t>(x) & kExponentMask) == kExponentMask;
+        return x;
+    }
+    bad |= !cell.isNull();
+    return kNull;
+}
+
+// Zero or null, by the bits: the doubles whose magnitude is 0 or NaN.
+bool isZeroOrNull(double x)
+{
+    return (std::bit_cast<std::uint64_t>(x) << 1) - 1 >= (kExponentMask << 1) - 1;
+}
+
+// The x87 operations on finite operands or null. A null operand gives null,
+// as on the generic way; a zero operand the hardware's result, as the long
+// way would at once.
+double multiply(double a, double b)
+{
+    if (isZeroOrNull(a) || isZeroOrNull(b))
+        return a * b;
+    return x87::multiply(a, b);
+}
+double divide(double a, double b) // b is not zero
+{
+    if (isZeroOrNull(a) || isNull(b))
+        return a / b;
+    return x87::divide(a, b);
+}
+double add(double a, double b)
+{
+    if (isZeroOrNull(a) || isZeroOrNull(b))
+        return a + b;
+    return x87::add(a, b);
+}
+
+struct Calculation
+{
+    std::array<double, kRowCount> ratio, total, coefficient, price;
+    std::array<double, kRowCount> usage, score, work, increment;
+    std::array<bool, kRowCount> implemented;
+    std::array<double, R::RowCount> weight, z, weighted;
+    double directCost, lumpSum, totalCost;
+
+    // False when an input is neither null nor a finite float.
+    TESSORA_INLINE_CALLS bool read(const StatisticsTable &st, const ResultsTable &results)
+    {
+        bool bad = false;
+        forEach<kRowCount>([&](auto r) {
+            const CellValue *cells = st.rowCells(r);
+            ratio[r] = typed::read(cells[S::Ratio], bad);
+            total[r] = typed::read(cells[S::PartTotal], bad);
+            coefficient[r] = typed::read(cells[S::Coefficient], bad);
+            price[r] = typed::read(cells[S::PriceDifference], bad);
+            // A row without a divisor keeps its score; it is read only if counted.
+            constexpr const RowSpec &spec = rowSpec(r);
+            if constexpr (spec.divisor == ScoreDivisor::None && spec.entry != CategoryEntry::None)
+                score[r] = typed::read(cells[S::Score], bad);
+            else
+                score[r] = kNull;
+        });
+        forEach<kCategoryCount>([&](auto c) {
+            constexpr int row = R::categoryRow(static_cast<Category>(c()));
+            weight[row] = typed::read(results.rowCells(row)[R::Weight], bad);
+        });
+        return !bad;
+    }
+
+    // The part totals of a category's shared-total rows added in row order.
+    template <Category category> double sharedTotal() const
+    {
+        double sum = kNull;
+        bool first = true;
+        forEach<kRowCount>([&](auto k) {
+            constexpr const RowSpec &spec = rowSpec(k);
+            if constexpr (spec.category == category && spec.divisor == ScoreDivisor::SharedTotal) {
+                sum = first ? total[k] : add(sum, total[k]);
+                first = false;
+            }
+        });
+        return sum;
+    }
+
+    template <Category category> double categoryScore() const
+    {
+        constexpr auto counts = [](CategoryEntry entry) {
+            int n = 0;
+            for (const RowSpec &spec : spec::kRows)
+                n += spec.category == category && spec.entry == entry ? 1 : 0;
+            return n;
+        };
+        double sum = 0.0;
+        forEach<kRowCount>([&](auto r) {
+            constexpr const RowSpec &spec = rowSpec(r);
+            if constexpr (spec.category == category && spec.entry == CategoryEntry::Flagged) {
+                if (implemented[r] && !isNull(score[r]))
+                    sum = add(sum, score[r]);
+            }
+        });
+        if constexpr (categorySpec(category).flaggedWeightDenominator != 0)
+            sum = x87::multiply(flaggedWeight(category), sum);
+        if constexpr (counts(CategoryEntry::CurrencyWeight) == 0) {
+            return sum;
+        } else {
+            std::int64_t total = 0;
+            if constexpr (counts(CategoryEntry::Flagged) > 0)
+                total = x87::addCurrency(total, x87::toCurrency(sum));
+            forEach<kRowCount>([&](auto r) {
+                constexpr const RowSpec &spec = rowSpec(r);
+                if constexpr (spec.category == category &&
+                              spec.entry == CategoryEntry::CurrencyWeight) {
+                    const double q = score[r];
+                    total = x87::addCurrency(
+                        total, isNull(q) ? 0 : x87::multiplyCurrency(spec.currencyWeight, q));
+                }
+            });
+            return x87::currencyToDouble(total);
+        }
+    }
+
+    // Step by step over all rows, so the divisions of different rows overlap;
+    // the small operations are inlined everywhere they are called.
+    TESSORA_INLINE_CALLS void compute()
+    {
+        // Usage: the product first, then the division.
+        forEach<kRowCount>([&](auto r) { usage[r] = multiply(ratio[r], total[r]); });
+        forEach<kRowCount>([&](auto r) { usage[r] = divide(usage[r], spec::kPercent); });
+        // Q = constant x usage / divisor; a zero divisor leaves it empty.
+        std::array<double, kCategoryCount> shared{};
+        forEach<kCategoryCount>(
+            [&](auto c) { shared[c] = sharedTotal<static_cast<Category>(c())>(); });
+        forEach<kRowCount>([&](auto r) {
+            constexpr const RowSpec &spec = rowSpec(r);
+            if constexpr (spec.divisor != ScoreDivisor::None) {
+                const double divisor = spec.divisor == ScoreDivisor::OwnTotal
+                                           ? total[r]
+                                           : shared[categoryIndex(spec.category)];
+                score[r] = divisor == 0.0 ? kNull
+                                          : divide(multiply(spec.scoreConstant, usage[r]), divisor);
+            }
+        });
+        forEach<kRowCount>([&](auto r) { work[r] = multiply(usage[r], coefficient[r]); });
+        forEach<kRowCount>([&](auto r) {
+            increment[r] = multiply(work[r], price[r]);
+            implemented[r] = ratio[r] > 0.0; // false for null
+        });
+        forEach<kCategoryCount>([&](auto c) {
+            constexpr auto category = static_cast<Category>(c());
+            constexpr int row = R::categoryRow(category);
+            z[row] = categoryScore<category>();
+            weighted[row] = multiply(z[row], weight[row]);
+        });
+        weighted[R::Totals] =
+            add(add(weighted[R::MainStructure], weighted[R::Envelope]), weighted[R::FitOut]);
+        directCost = 0.0;
+        forEach<kRowCount>([&](auto r) {
+            if (implemented[r] && !isNull(increment[r]))
+                directCost = add(directCost, increment[r]);
+        });
+        lumpSum = directCost > 0.0 ? spec::kLumpSum : 0;
+        totalCost = add(add(directCost, lumpSum), lumpSum);
+    }
+
+    TESSORA_INLINE_CALLS void write(StatisticsTable &st, ResultsTable &results) const
+    {
+        forEach<kRowCount>([&](auto r) {
+            Table::RowWriter cells(st, r);
+            cells.setFloat(S::Usage, cellContent(usage[r]));
+            if constexpr (rowSpec(r).divisor != ScoreDivisor::None)
+                cells.setFloat(S::Score, cellContent(score[r]));
+            cells.setFloat(S::WorkQuantity, cellContent(work[r]));
+            cells.setFloat(S::Increment, cellContent(increment[r]));
+            cells.setBoolean(S::Implemented, implemented[r]);
+        });
+        forEach<R::RowCount>([&](auto row) {
+            Table::RowWriter cells(results, row);
+            if constexpr (row < R::Totals)
+                cells.setFloat(R::Score, z[row]);
+            cells.setFloat(R::Weighted, cellContent(weighted[row]));
+        });
+        Table::RowWriter(results, R::MainStructure).setFloat(R::Cost, directCost);
+        Table::RowWriter(results, R::Envelope).setFloat(R::Cost, lumpSum);
+        Table::RowWriter(results, R::FitOut).setFloat(R::Cost, lumpSum);
+        Table::RowWriter(results, R::Totals).setFloat(R::Cost, totalCost);
+    }
+};
+
+// False, having written nothing, when the generic way must run instead.
+bool recalculate(Assessment &assessment)
+{
+    Calculation calculation;
+    if (!calculation.read(assessment.statistics, assessment.results))
+        return false;
+    try {
+        calculation.compute();
+    } catch (const CalculationError &) {
+        return false;
+    }
+    calculation.write(assessment.statistics, assessment.results);
+    return true;
+}
+
+} // namespace typed
+
+} // namespace
+
+CalculationPath Recalculate(Assessment &assessment)
+{
+    assessment.statistics.commitPendingEdit();
+    const Table::UpdateBatch statisticsBatch(assessment.statistics);
+    const Table::UpdateBatch resultsBatch(assessment.results);
+    if (assessment.calculationPath == CalculationPath::Typed && typed::recalculate(assessment))
+        return CalculationPath::Typed;
+    generic::recalculate(assessment);
+    return CalculationPath::Generic;
 }
 
 } // namespace tessora

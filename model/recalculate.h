@@ -3,10 +3,13 @@
 namespace tessora {
 
 struct Assessment;
+enum class CalculationPath;
 
 // Derives every computed cell of the statistics and results tables from the
-// application ratios and the reference data. Holds no state; throws
-// CalculationError on a zero divisor, leaving the cells written so far.
-void Recalculate(Assessment &assessment);
+// application ratios and the reference data, the way the assessment says
+// (see CalculationPath), and returns the way it went. Holds no state; throws
+// CalculationError on an invalid operation or an overflow, leaving the cells
+// written so far.
+CalculationPath Recalculate(Assessment &assessment);
 
 } // namespace tessora

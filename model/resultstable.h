@@ -33,7 +33,7 @@ public:
         Totals,
         RowCount
     };
-    static int categoryRow(tessora::Category category) { return categoryIndex(category); }
+    static constexpr int categoryRow(tessora::Category category) { return categoryIndex(category); }
 
     ResultsTable();
 };

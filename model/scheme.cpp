@@ -15,7 +15,7 @@ void ApplyRecommendedLevel(Assessment &assessment, int level)
         if (level >= 0 && level < kLevelCount) {
             for (int r = 0; r < kRowCount; ++r) {
                 const int ratio = rowSpec(r).levelRatios[static_cast<std::size_t>(level)];
-                selection.setCell(r, Sel::Ratio, CellValue::integer(ratio));
+                Table::RowWriter(selection, r).setFloat(Sel::Ratio, ratio);
             }
         }
     }
@@ -29,11 +29,12 @@ void PropagateSelection(Assessment &assessment)
     selection.commitPendingEdit();
     const Table::UpdateBatch selectionBatch(selection);
     const Table::UpdateBatch statisticsBatch(statistics);
-    const CellValue zero = CellValue::integer(0);
     for (int r = 0; r < kRowCount; ++r) {
-        statistics.setCell(r, StatisticsTable::Ratio, selection.cell(r, Sel::Ratio));
-        selection.setCell(r, Sel::Enabled,
-                          CellValue::boolean(greaterThan(selection.cell(r, Sel::Ratio), zero)));
+        // A float item holds a float or null.
+        const double *ratio = selection.cell(r, Sel::Ratio).floatIf();
+        Table::RowWriter(statistics, r)
+            .setFloat(StatisticsTable::Ratio, ratio ? std::optional(*ratio) : std::nullopt);
+        Table::RowWriter(selection, r).setBoolean(Sel::Enabled, ratio && *ratio > 0.0);
     }
     Recalculate(assessment);
 }
@@ -46,7 +47,7 @@ void ApplyEnabledFlags(Assessment &assessment)
         const Table::UpdateBatch batch(selection);
         for (int r = 0; r < kRowCount; ++r) {
             if (logicalNot(selection.cell(r, Sel::Enabled)).toBoolean(assessment.nullConversion))
-                selection.setCell(r, Sel::Ratio, CellValue::integer(0));
+                Table::RowWriter(selection, r).setFloat(Sel::Ratio, 0.0);
         }
     }
     PropagateSelection(assessment);

@@ -3,8 +3,10 @@
 #include "calculationerror.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tessora {
 namespace {
@@ -36,8 +38,15 @@ CellValue storedAs(ItemKind kind, const CellValue &value)
 
 Table::Table(std::vector<ItemInfo> items, int rowCount)
     : m_items(std::move(items)), m_itemCount(static_cast<int>(m_items.size())),
-      m_rowCount(rowCount), m_cells(static_cast<std::size_t>(rowCount) * m_items.size())
+      m_rowCount(rowCount), m_cells(static_cast<std::size_t>(rowCount) * m_items.size()),
+      m_changedItems(static_cast<std::size_t>(rowCount))
 {
+    // One bit per item in a row's change mask.
+    if (m_itemCount > 64)
+        throw std::invalid_argument("a table has at most 64 items");
+    // Changed runs alternate with unchanged cells: at most half the items per row.
+    m_ranges.reserve(static_cast<std::size_t>(rowCount) *
+                     static_cast<std::size_t>((m_itemCount + 1) / 2));
 }
 
 void Table::outOfRange(int row, int item)
@@ -82,29 +91,51 @@ void Table::commitPendingEdit()
         m_committer->commitPendingEdit();
 }
 
-void Table::changed(int row, int item)
-{
-    if (!m_dirty) {
-        m_dirty = true;
-        m_dirtyRows[0] = m_dirtyRows[1] = row;
-        m_dirtyItems[0] = m_dirtyItems[1] = item;
-    } else {
-        m_dirtyRows[0] = std::min(m_dirtyRows[0], row);
-        m_dirtyRows[1] = std::max(m_dirtyRows[1], row);
-        m_dirtyItems[0] = std::min(m_dirtyItems[0], item);
-        m_dirtyItems[1] = std::max(m_dirtyItems[1], item);
-    }
-    if (m_batchDepth == 0)
-        flush();
-}
-
 void Table::flush()
 {
-    if (!m_dirty)
+    // A write made by an observer while it is told lands in the next round.
+    if (m_flushing)
         return;
-    m_dirty = false;
-    for (TableObserver *observer : m_observers)
-        observer->cellsChanged(m_dirtyRows[0], m_dirtyRows[1], m_dirtyItems[0], m_dirtyItems[1]);
+    m_flushing = true;
+    struct Done
+    {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_flushing};
+    while (m_dirty) {
+        m_dirty = false;
+        if (m_observers.empty()) {
+            std::fill(m_changedItems.begin(), m_changedItems.end(), 0);
+            continue;
+        }
+        collectRanges();
+        for (TableObserver *observer : m_observers)
+            observer->cellsChanged(m_ranges);
+    }
+}
+
+// Each row's runs of changed items, and a run with the same items in the row
+// above extends that rectangle downwards.
+void Table::collectRanges()
+{
+    m_ranges.clear();
+    for (int row = 0; row < m_rowCount; ++row) {
+        std::uint64_t mask = std::exchange(m_changedItems[static_cast<std::size_t>(row)], 0);
+        while (mask != 0) {
+            const int first = std::countr_zero(mask);
+            const int length = std::countr_one(mask >> first);
+            const int last = first + length - 1;
+            mask &= length == 64 ? 0 : ~(((std::uint64_t{1} << length) - 1) << first);
+            const auto above =
+                std::find_if(m_ranges.begin(), m_ranges.end(), [&](const CellRange &r) {
+                    return r.lastRow == row - 1 && r.firstItem == first && r.lastItem == last;
+                });
+            if (above != m_ranges.end())
+                above->lastRow = row;
+            else
+                m_ranges.push_back({row, row, first, last});
+        }
+    }
 }
 
 Table::UpdateBatch::UpdateBatch(Table &table) : m_table(table)

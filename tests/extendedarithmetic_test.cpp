@@ -1690,6 +1690,42 @@ TEST(X87Shortcut, Add)
     runShortcutCases(kAdd, kCases);
 }
 
+// Counts of every size, and the ones next to the shortcut's limit of 2^53.
+TEST(X87Shortcut, CurrencyToDouble)
+{
+    const u64 seed = streamSeed(91);
+    Rng rng(seed);
+    std::vector<i64> counts = {0, 1, -1, 9999, 10000, 10001, kInt64Max, -kInt64Max - 1};
+    for (const i64 edge : {i64{1} << 53, (i64{1} << 53) - 1, (i64{1} << 53) + 1})
+        for (const i64 count : {edge, -edge})
+            counts.push_back(count);
+    for (int i = 0; i < 300'000; ++i) {
+        const u64 magnitude = rng() >> uniformInt(rng, 1, 63);
+        counts.push_back(coin(rng) ? -static_cast<i64>(magnitude) : static_cast<i64>(magnitude));
+    }
+    u64 taken = 0;
+    u64 mismatches = 0;
+    for (const i64 count : counts) {
+        const u64 reference = bitsOf(x87::reference::currencyToDouble(count));
+        if (bitsOf(x87::currencyToDouble(count)) != reference && ++mismatches <= 20)
+            ADD_FAILURE() << "currencyToDouble(" << count << ")";
+        // The shortcut answers exactly for the counts that are doubles.
+        const std::optional<double> fast = x87::shortcut::currencyToDouble(count);
+        constexpr i64 limit = i64{1} << 53;
+        if (fast.has_value() != (count >= -limit && count <= limit) && ++mismatches <= 20)
+            ADD_FAILURE() << "shortcut " << (fast ? "answered" : "declined") << " for " << count;
+        if (!fast)
+            continue;
+        ++taken;
+        if (bitsOf(*fast) != reference && ++mismatches <= 20)
+            ADD_FAILURE() << "shortcut currencyToDouble(" << count << ") = " << hex(*fast);
+    }
+    std::printf("[ shortcut ] currencyToDouble: seed 0x%016" PRIx64 ", %zu counts, %" PRIu64
+                " taken\n",
+                seed, counts.size(), taken);
+    EXPECT_EQ(mismatches, 0u);
+}
+
 // Every pair of values at the edges: zeros, subnormals, the ends of the normal
 // range and of the shortcuts' own limits, infinities and NaN.
 TEST(X87Shortcut, EdgeOperands)

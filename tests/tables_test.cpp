@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <span>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 using namespace tessora;
 using S = StatisticsTable;
@@ -113,46 +118,140 @@ TEST(Table, StoresNumbersUnderTheItemKind)
 
 struct Recorder : TableObserver
 {
-    struct Change
+    std::vector<std::vector<CellRange>> notifications;
+    std::function<void()> reaction; // run once, inside the first notification
+    void cellsChanged(std::span<const CellRange> ranges) override
     {
-        int firstRow, lastRow, firstItem, lastItem;
-    };
-    std::vector<Change> changes;
-    void cellsChanged(int fr, int lr, int fi, int li) override
-    {
-        changes.push_back({fr, lr, fi, li});
+        notifications.emplace_back(ranges.begin(), ranges.end());
+        if (auto react = std::exchange(reaction, nullptr))
+            react();
     }
 };
+
+// One batch of writes into a fresh statistics table (derived cells 0.0,
+// ratios null) and the ranges it must report: exactly the cells whose value
+// changed, as few rectangles as cover them without any other cell.
+struct BatchCase
+{
+    const char *name;
+    std::vector<std::tuple<int, int, CellValue>> writes;
+    std::vector<CellRange> expected;
+};
+
+class TableNotifications : public ::testing::TestWithParam<BatchCase>
+{
+};
+
+const CellValue kOne = CellValue::real(1.0);
+
+TEST_P(TableNotifications, ReportExactlyTheChangedCells)
+{
+    for (const bool rowWriter : {false, true}) {
+        SCOPED_TRACE(rowWriter ? "row writer" : "setCell");
+        StatisticsTable st;
+        Recorder recorder;
+        st.addObserver(&recorder);
+        {
+            const Table::UpdateBatch batch(st);
+            for (const auto &[row, item, value] : GetParam().writes) {
+                const double *x = value.floatIf();
+                if (rowWriter && (x || value.isNull()))
+                    Table::RowWriter(st, row).setFloat(item, x ? std::optional(*x) : std::nullopt);
+                else
+                    st.setCell(row, item, value);
+            }
+            EXPECT_TRUE(recorder.notifications.empty()) << "told before the batch ended";
+        }
+        if (GetParam().expected.empty()) {
+            EXPECT_TRUE(recorder.notifications.empty());
+        } else {
+            ASSERT_EQ(recorder.notifications.size(), 1u);
+            EXPECT_EQ(recorder.notifications[0], GetParam().expected);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, TableNotifications,
+    ::testing::Values(
+        BatchCase{"oneCell", {{2, S::Usage, kOne}}, {{2, 2, S::Usage, S::Usage}}},
+        BatchCase{"sameValue", {{2, S::Usage, CellValue::real(0.0)}}, {}},
+        BatchCase{"sameValueAsInteger", {{2, S::Usage, CellValue::integer(0)}}, {}},
+        BatchCase{"nullStaysNull", {{2, S::Ratio, CellValue()}}, {}},
+        BatchCase{"negativeZeroIsOtherBits",
+                  {{2, S::Usage, CellValue::real(-0.0)}},
+                  {{2, 2, S::Usage, S::Usage}}},
+        BatchCase{"floatToNull", {{4, S::Score, CellValue()}}, {{4, 4, S::Score, S::Score}}},
+        BatchCase{"changedThenIdentical",
+                  {{1, S::Usage, kOne}, {1, S::Score, CellValue::real(0.0)}},
+                  {{1, 1, S::Usage, S::Usage}}},
+        BatchCase{"twoApartInARow",
+                  {{1, S::Usage, kOne}, {1, S::Score, kOne}},
+                  {{1, 1, S::Usage, S::Usage}, {1, 1, S::Score, S::Score}}},
+        BatchCase{"neighboursInARow",
+                  {{1, S::Ratio, kOne}, {1, S::Usage, kOne}},
+                  {{1, 1, S::Usage, S::Ratio}}},
+        BatchCase{"aColumn",
+                  {{5, S::Usage, kOne}, {3, S::Usage, kOne}, {4, S::Usage, kOne}},
+                  {{3, 5, S::Usage, S::Usage}}},
+        BatchCase{"blockAndStep",
+                  {{3, S::Usage, kOne},
+                   {3, S::Ratio, kOne},
+                   {4, S::Usage, kOne},
+                   {4, S::Ratio, kOne},
+                   {5, S::Usage, kOne}},
+                  {{3, 4, S::Usage, S::Ratio}, {5, 5, S::Usage, S::Usage}}},
+        BatchCase{"gapBetweenRows",
+                  {{0, S::Usage, kOne}, {2, S::Usage, kOne}},
+                  {{0, 0, S::Usage, S::Usage}, {2, 2, S::Usage, S::Usage}}},
+        BatchCase{"lastRowAndItem",
+                  {{10, S::Category, CellValue::text(u"x")}},
+                  {{10, 10, S::Category, S::Category}}}),
+    [](const ::testing::TestParamInfo<BatchCase> &info) { return info.param.name; });
 
 TEST(Table, TellsObserversOfChanges)
 {
     SelectionTable sel;
     Recorder recorder;
     sel.addObserver(&recorder);
-    sel.setCell(2, Sel::Ratio, CellValue::integer(5));
-    ASSERT_EQ(recorder.changes.size(), 1u);
-    EXPECT_EQ(recorder.changes[0].firstRow, 2);
-    EXPECT_EQ(recorder.changes[0].firstItem, Sel::Ratio);
+    sel.setCell(2, Sel::Ratio, CellValue::integer(5)); // outside a batch: told at once
+    ASSERT_EQ(recorder.notifications.size(), 1u);
+    EXPECT_EQ(recorder.notifications[0], (std::vector<CellRange>{{2, 2, Sel::Ratio, Sel::Ratio}}));
 
     sel.setCell(2, Sel::Ratio, CellValue::real(5)); // the same value: nothing to tell
-    EXPECT_EQ(recorder.changes.size(), 1u);
+    Table::RowWriter(sel, 2).setFloat(Sel::Ratio, 5.0);
+    Table::RowWriter(sel, 2).setBoolean(Sel::Enabled, false);
+    EXPECT_EQ(recorder.notifications.size(), 1u);
 
     {
-        const Table::UpdateBatch batch(sel);
-        sel.setCell(1, Sel::Enabled, CellValue::boolean(true));
-        sel.setCell(7, Sel::Ratio, CellValue::integer(9));
-        EXPECT_EQ(recorder.changes.size(), 1u);
+        // Nested batches tell once, when the outermost ends.
+        const Table::UpdateBatch outer(sel);
+        {
+            const Table::UpdateBatch inner(sel);
+            sel.setCell(1, Sel::Enabled, CellValue::boolean(true));
+        }
+        Table::RowWriter(sel, 7).setFloat(Sel::Ratio, 9.0);
+        EXPECT_EQ(recorder.notifications.size(), 1u);
     }
-    ASSERT_EQ(recorder.changes.size(), 2u);
-    const Recorder::Change c = recorder.changes[1];
-    EXPECT_EQ(c.firstRow, 1);
-    EXPECT_EQ(c.lastRow, 7);
-    EXPECT_EQ(c.firstItem, Sel::Enabled);
-    EXPECT_EQ(c.lastItem, Sel::Ratio);
+    ASSERT_EQ(recorder.notifications.size(), 2u);
+    EXPECT_EQ(recorder.notifications[1], (std::vector<CellRange>{{1, 1, Sel::Enabled, Sel::Enabled},
+                                                                 {7, 7, Sel::Ratio, Sel::Ratio}}));
 
     sel.removeObserver(&recorder);
     sel.setCell(3, Sel::Ratio, CellValue::integer(1));
-    EXPECT_EQ(recorder.changes.size(), 2u);
+    EXPECT_EQ(recorder.notifications.size(), 2u);
+}
+
+TEST(Table, AWriteWhileTellingIsToldNext)
+{
+    SelectionTable sel;
+    Recorder recorder;
+    sel.addObserver(&recorder);
+    recorder.reaction = [&] { sel.setCell(4, Sel::Ratio, CellValue::integer(1)); };
+    sel.setCell(2, Sel::Ratio, CellValue::integer(5));
+    ASSERT_EQ(recorder.notifications.size(), 2u);
+    EXPECT_EQ(recorder.notifications[0], (std::vector<CellRange>{{2, 2, Sel::Ratio, Sel::Ratio}}));
+    EXPECT_EQ(recorder.notifications[1], (std::vector<CellRange>{{4, 4, Sel::Ratio, Sel::Ratio}}));
 }
 
 TEST(CategoryGroups, OrdinalOrderAndStableRecordIndices)

@@ -15,8 +15,10 @@ CellAdapter::~CellAdapter()
 void CellAdapter::setLocale(const QLocale &locale)
 {
     m_locale = locale;
-    if (m_table.rowCount() > 0)
-        cellsChanged(0, m_table.rowCount() - 1, 0, m_table.itemCount() - 1);
+    if (m_table.rowCount() > 0) {
+        const CellRange all{0, m_table.rowCount() - 1, 0, m_table.itemCount() - 1};
+        cellsChanged({&all, 1});
+    }
 }
 
 QVariant CellAdapter::cellData(int row, int item, int role) const

@@ -10,7 +10,8 @@ namespace tessora {
 // The per-cell plumbing every grid adapter shares: it reads and writes one
 // table directly (no copies), presents its cells in a locale with tips, and is
 // told by the table which cells changed. The adapter says, per item, which
-// editor a cell has and how it aligns, and maps the changes to its indexes.
+// editor a cell has and how it aligns, and maps each changed range to its
+// indexes, so a view repaints the changed cells only.
 class CellAdapter : public TableObserver
 {
 public:

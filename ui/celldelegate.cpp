@@ -8,6 +8,8 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEngine>
+#include <QPainter>
 
 #include <bit>
 
@@ -43,6 +45,18 @@ void CellDelegate::commitPendingEditsFor(Table &table)
 {
     m_committedTable = &table;
     table.setPendingEditCommitter(this);
+}
+
+void CellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                         const QModelIndex &index) const
+{
+    // The system clip is the region being repainted, in device coordinates;
+    // anything drawn outside it is discarded.
+    const QPaintEngine *engine = painter->paintEngine();
+    const QRegion exposed = engine ? engine->systemClip() : QRegion();
+    if (!exposed.isEmpty() && !exposed.intersects(painter->deviceTransform().mapRect(option.rect)))
+        return;
+    QStyledItemDelegate::paint(painter, option, index);
 }
 
 QWidget *CellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,

@@ -26,6 +26,10 @@ public:
     // table's operations read it, until the delegate goes.
     void commitPendingEditsFor(Table &table);
 
+    // Paints nothing for a cell outside the region being repainted: a tree
+    // view paints each column of a row of which any part is to be repainted.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;
     void destroyEditor(QWidget *editor, const QModelIndex &index) const override;

@@ -136,38 +136,32 @@ bool StatisticsModel::setData(const QModelIndex &index, const QVariant &value, i
     return writeCell(recordOf(index), index.column(), value, role);
 }
 
-void StatisticsModel::cellsChanged(int firstRow, int lastRow, int firstItem, int lastItem)
+bool StatisticsModel::groupsChanged() const
 {
-    if (firstItem <= StatisticsTable::Category && lastItem >= StatisticsTable::Category) {
-        const auto before = m_groups;
-        const auto after = groupByCategory(m_table);
-        const bool same = std::equal(before.begin(), before.end(), after.begin(), after.end(),
-                                     [](const CategoryGroup &x, const CategoryGroup &y) {
-                                         return x.category == y.category && x.rows == y.rows;
-                                     });
-        if (!same) {
-            beginResetModel();
-            regroup();
-            endResetModel();
-            return;
-        }
+    const auto after = groupByCategory(m_table);
+    return !std::equal(m_groups.begin(), m_groups.end(), after.begin(), after.end(),
+                       [](const CategoryGroup &x, const CategoryGroup &y) {
+                           return x.category == y.category && x.rows == y.rows;
+                       });
+}
+
+void StatisticsModel::cellsChanged(std::span<const CellRange> ranges)
+{
+    const bool categoryChanged = std::any_of(ranges.begin(), ranges.end(), [](const CellRange &r) {
+        return r.firstItem <= StatisticsTable::Category && r.lastItem >= StatisticsTable::Category;
+    });
+    if (categoryChanged && groupsChanged()) {
+        beginResetModel();
+        regroup();
+        endResetModel();
+        return;
     }
-    // One dataChanged per group, spanning the changed records inside it.
-    for (std::size_t g = 0; g < m_groups.size(); ++g) {
-        int first = -1;
-        int last = -1;
-        const auto &rows = m_groups[g].rows;
-        for (std::size_t p = 0; p < rows.size(); ++p) {
-            if (rows[p] >= firstRow && rows[p] <= lastRow) {
-                if (first < 0)
-                    first = int(p);
-                last = int(p);
-            }
-        }
-        if (first >= 0) {
-            const QModelIndex parent = index(int(g), 0);
-            emit dataChanged(index(first, firstItem, parent), index(last, lastItem, parent));
-        }
+    // One dataChanged per record: the records of a range need not be
+    // neighbours in the tree, and a one-row range keeps the view's repaint to
+    // the cells themselves.
+    for (const CellRange &r : ranges) {
+        for (int record = r.firstRow; record <= r.lastRow; ++record)
+            emit dataChanged(indexOfRecord(record, r.firstItem), indexOfRecord(record, r.lastItem));
     }
 }
 

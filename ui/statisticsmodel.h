@@ -32,7 +32,7 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 protected:
-    void cellsChanged(int firstRow, int lastRow, int firstItem, int lastItem) override;
+    void cellsChanged(std::span<const CellRange> ranges) override;
     EditorKind editorKind(int column) const override;
 
 private:
@@ -40,6 +40,7 @@ private:
     bool isGroup(const QModelIndex &index) const { return index.internalId() == kGroupId; }
     int recordOf(const QModelIndex &index) const;
     void regroup();
+    bool groupsChanged() const;
 
     const StatisticsTable &m_table;
     std::vector<CategoryGroup> m_groups;

@@ -54,9 +54,14 @@ bool TableModel::mergesEqualCells(int) const
     return false;
 }
 
-void TableModel::cellsChanged(int firstRow, int lastRow, int firstItem, int lastItem)
+void TableModel::cellsChanged(std::span<const CellRange> ranges)
 {
-    emit dataChanged(index(firstRow, firstItem), index(lastRow, lastItem));
+    // Cell by cell: a table view repaints a range of cells a pixel beyond it,
+    // into the neighbouring cells, but a single cell exactly.
+    for (const CellRange &r : ranges)
+        for (int row = r.firstRow; row <= r.lastRow; ++row)
+            for (int item = r.firstItem; item <= r.lastItem; ++item)
+                emit dataChanged(index(row, item), index(row, item));
 }
 
 } // namespace tessora

@@ -27,7 +27,7 @@ public:
 protected:
     virtual bool mergesEqualCells(int column) const;
 
-    void cellsChanged(int firstRow, int lastRow, int firstItem, int lastItem) override;
+    void cellsChanged(std::span<const CellRange> ranges) override;
 };
 
 } // namespace tessora

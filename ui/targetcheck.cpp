@@ -24,11 +24,15 @@ void TargetCheck::setTarget(double target)
     refresh();
 }
 
-void TargetCheck::cellsChanged(int firstRow, int lastRow, int firstItem, int lastItem)
+void TargetCheck::cellsChanged(std::span<const CellRange> ranges)
 {
-    if (firstRow <= ResultsTable::Totals && ResultsTable::Totals <= lastRow &&
-        firstItem <= ResultsTable::Weighted && ResultsTable::Weighted <= lastItem)
-        refresh();
+    for (const CellRange &r : ranges) {
+        if (r.firstRow <= ResultsTable::Totals && ResultsTable::Totals <= r.lastRow &&
+            r.firstItem <= ResultsTable::Weighted && ResultsTable::Weighted <= r.lastItem) {
+            refresh();
+            return;
+        }
+    }
 }
 
 void TargetCheck::refresh()

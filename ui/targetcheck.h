@@ -24,7 +24,7 @@ public:
     void setTarget(double target);
 
 private:
-    void cellsChanged(int firstRow, int lastRow, int firstItem, int lastItem) override;
+    void cellsChanged(std::span<const CellRange> ranges) override;
     void refresh();
 
     ResultsTable &m_results;

@@ -2,8 +2,10 @@
 
 #include "assessmentsnapshot.h"
 #include "celldelegate.h"
+#include "itemroles.h"
 #include "ratioeditor.h"
 #include "ratiospinbox.h"
+#include "scheme.h"
 #include "statisticsmodel.h"
 
 #include <QAbstractButton>
@@ -19,6 +21,7 @@
 #include <QPrintPreviewDialog>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -28,9 +31,62 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <bit>
+
+#include <array>
 #include <functional>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
 using tessora::StatisticsTable;
+
+namespace {
+
+using Cells = std::set<std::pair<int, int>>; // (row, item) of a table
+
+// Every cell of the three tables, in table order.
+std::array<std::vector<tessora::CellValue>, 3> snapshot(tessora::Assessment &a)
+{
+    std::array<std::vector<tessora::CellValue>, 3> cells;
+    const tessora::Table *tables[] = {&a.statistics, &a.selection, &a.results};
+    for (std::size_t t = 0; t < 3; ++t)
+        for (int r = 0; r < tables[t]->rowCount(); ++r)
+            for (int i = 0; i < tables[t]->itemCount(); ++i)
+                cells[t].push_back(tables[t]->cell(r, i));
+    return cells;
+}
+
+Cells changedCells(const std::vector<tessora::CellValue> &before,
+                   const std::vector<tessora::CellValue> &after, int itemCount)
+{
+    Cells changed;
+    for (std::size_t k = 0; k < before.size(); ++k)
+        if (!before[k].isIdenticalTo(after[k]))
+            changed.insert({int(k) / itemCount, int(k) % itemCount});
+    return changed;
+}
+
+// The table cells named by a model's dataChanged signals, each as often as it
+// is named; the grouped model's rows are mapped to their records.
+std::vector<std::pair<int, int>> reportedCells(const QSignalSpy &spy)
+{
+    std::vector<std::pair<int, int>> reported;
+    for (const QList<QVariant> &signal : spy) {
+        const QModelIndex topLeft = signal[0].toModelIndex();
+        const QModelIndex bottomRight = signal[1].toModelIndex();
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+            for (int column = topLeft.column(); column <= bottomRight.column(); ++column)
+                reported.emplace_back(topLeft.model()
+                                          ->index(row, column, topLeft.parent())
+                                          .data(tessora::RecordIndexRole)
+                                          .toInt(),
+                                      column);
+    }
+    return reported;
+}
+
+} // namespace
 
 class MainWindowTest : public QObject
 {
@@ -68,6 +124,10 @@ private slots:
     void calculationErrorIsShownAndTheWindowGoesOn();
     void closingWithEditorsAndTipsOpen_data();
     void closingWithEditorsAndTipsOpen();
+    void levelClickReportsOnlyTheChangedCells_data();
+    void levelClickReportsOnlyTheChangedCells();
+    void identicalWritesReportNothing();
+    void repaintingTheChangedCellsLeavesWhatAFullRepaintShows();
 };
 
 void MainWindowTest::startState()
@@ -1088,6 +1148,95 @@ void MainWindowTest::closingWithEditorsAndTipsOpen()
     QVERIFY(!ratio);
     QVERIFY(!nameEditor);
     QVERIFY(!message);
+}
+
+void MainWindowTest::levelClickReportsOnlyTheChangedCells_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("30% to 45%") << "30%"
+                                << "45%";
+    QTest::newRow("45% to 50%") << "45%"
+                                << "50%";
+    QTest::newRow("50% to 0%") << "50%"
+                               << "0%";
+}
+
+void MainWindowTest::levelClickReportsOnlyTheChangedCells()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    FormDriver d;
+    d.chooseLevel(from);
+    tessora::Assessment &a = d.form().assessment();
+    const auto before = snapshot(a);
+    const QAbstractItemModel *models[] = {d.statisticsView()->model(), d.selectionView()->model(),
+                                          d.resultsView()->model()};
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (const QAbstractItemModel *model : models)
+        spies.push_back(std::make_unique<QSignalSpy>(model, &QAbstractItemModel::dataChanged));
+    d.chooseLevel(to);
+    const auto after = snapshot(a);
+    const int itemCounts[] = {a.statistics.itemCount(), a.selection.itemCount(),
+                              a.results.itemCount()};
+    for (std::size_t t = 0; t < 3; ++t) {
+        const Cells changed = changedCells(before[t], after[t], itemCounts[t]);
+        const auto reported = reportedCells(*spies[t]);
+        const Cells once(reported.begin(), reported.end());
+        QVERIFY(!changed.empty());
+        QCOMPARE(once.size(), reported.size()); // no cell twice
+        QVERIFY2(once == changed, qPrintable(QStringLiteral("table %1: %2 reported, %3 changed")
+                                                 .arg(t)
+                                                 .arg(once.size())
+                                                 .arg(changed.size())));
+    }
+}
+
+void MainWindowTest::identicalWritesReportNothing()
+{
+    FormDriver d;
+    d.chooseLevel(QStringLiteral("45%"));
+    QAbstractItemModel *selection = d.selectionView()->model();
+    const QAbstractItemModel *models[] = {d.statisticsView()->model(), selection,
+                                          d.resultsView()->model()};
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (const QAbstractItemModel *model : models)
+        spies.push_back(std::make_unique<QSignalSpy>(model, &QAbstractItemModel::dataChanged));
+    // The same level once more, the same ratio typed, the same box state: every
+    // write finds its value in place.
+    tessora::ApplyRecommendedLevel(d.form().assessment(), 4);
+    QVERIFY(selection->setData(selection->index(3, 3), 85.0));
+    QVERIFY(selection->setData(selection->index(3, 2), Qt::Checked, Qt::CheckStateRole));
+    d.form().cxGrid2TableView1Column4PropertiesEditValueChanged();
+    for (const auto &spy : spies)
+        QCOMPARE(spy->count(), 0);
+    // A changed value is reported, once.
+    QVERIFY(selection->setData(selection->index(3, 3), 84.0));
+    QCOMPARE(spies[1]->count(), 1);
+}
+
+void MainWindowTest::repaintingTheChangedCellsLeavesWhatAFullRepaintShows()
+{
+    FormDriver d;
+    QScreen *screen = d.form().screen();
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return screen->grabWindow(d.form().winId()).toImage();
+    };
+    d.chooseLevel(QStringLiteral("30%"));
+    const QImage before = shown();
+    // Only the changed cells (and the radios) are repainted: rows 0, 3 and 6
+    // of the grids, some results.
+    d.chooseLevel(QStringLiteral("45%"));
+    const QImage partly = shown();
+    // Every widget painted anew, every cell with it.
+    d.form().update();
+    for (QWidget *widget : d.form().findChildren<QWidget *>())
+        widget->update();
+    const QImage fully = shown();
+    QVERIFY(!before.isNull());
+    QVERIFY(partly != before);
+    QCOMPARE(partly, fully);
 }
 
 QTEST_MAIN(MainWindowTest)
