@@ -2,7 +2,7 @@
 
 #include "assessment.h"
 #include "ratiotext.h"
-#include "rowspec.h"
+#include "rowdefinitions.h"
 #include "scheme.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "project.h"
 #include "resultstable.h"
-#include "rowspec.h"
+#include "rowdefinitions.h"
 #include "statisticstable.h"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ std::string name(const StatisticsTable &st, int row)
 
 std::string brief(int row)
 {
-    return std::string(rowSpec(row).brief);
+    return std::string(rowDefinition(row).brief);
 }
 
 // The rows whose part totals make a shared-total row's divisor.
@@ -50,8 +50,8 @@ std::vector<int> sharedTotalRows(int row)
 {
     std::vector<int> rows;
     for (int r = 0; r < kRowCount; ++r)
-        if (rowSpec(r).category == rowSpec(row).category &&
-            rowSpec(r).divisor == ScoreDivisor::SharedTotal)
+        if (rowDefinition(r).category == rowDefinition(row).category &&
+            rowDefinition(r).divisor == ScoreDivisor::SharedTotal)
             rows.push_back(r);
     return rows;
 }
@@ -67,24 +67,24 @@ std::string joined(const std::vector<int> &rows, const std::string &separator,
 
 std::string scoreFormula(int row)
 {
-    const RowSpec &spec = rowSpec(row);
+    const RowDefinition &definition = rowDefinition(row);
     const std::string divisor =
-        spec.divisor == ScoreDivisor::SharedTotal
+        definition.divisor == ScoreDivisor::SharedTotal
             ? "(" + joined(sharedTotalRows(row), " + ", [](int r) { return brief(r) + "总量"; }) +
                   ")"
             : std::string("对应部分总量");
-    return "Q = " + std::to_string(spec.scoreConstant) + " × 使用量 ÷ " + divisor;
+    return "Q = " + std::to_string(definition.scoreConstant) + " × 使用量 ÷ " + divisor;
 }
 
 std::string scoreValues(const StatisticsTable &st, int row)
 {
-    const RowSpec &spec = rowSpec(row);
+    const RowDefinition &definition = rowDefinition(row);
     const auto total = [&st](int r) { return number(st.cell(r, S::PartTotal)); };
-    const std::string divisor = spec.divisor == ScoreDivisor::SharedTotal
+    const std::string divisor = definition.divisor == ScoreDivisor::SharedTotal
                                     ? "(" + joined(sharedTotalRows(row), " + ", total) + ")"
                                     : total(row);
-    return std::to_string(spec.scoreConstant) + " × " + number(st.cell(row, S::Usage)) + " ÷ " +
-           divisor;
+    return std::to_string(definition.scoreConstant) + " × " + number(st.cell(row, S::Usage)) +
+           " ÷ " + divisor;
 }
 
 std::string emptyBecauseRatio(const StatisticsTable &st, int row)
@@ -103,7 +103,7 @@ std::vector<int> categoryRows(Category category, CategoryEntry entry)
 {
     std::vector<int> rows;
     for (int r = 0; r < kRowCount; ++r)
-        if (rowSpec(r).category == category && rowSpec(r).entry == entry)
+        if (rowDefinition(r).category == category && rowDefinition(r).entry == entry)
             rows.push_back(r);
     return rows;
 }
@@ -122,7 +122,7 @@ std::string implementedScores(const StatisticsTable &st, const std::vector<int> 
 
 std::string currencyWeight(int row)
 {
-    return formatShortest(double(rowSpec(row).currencyWeight) / 10000.0);
+    return formatShortest(double(rowDefinition(row).currencyWeight) / 10000.0);
 }
 
 // "Z1 = 0.6 × (已实施的…的 Q 之和) + 0.4 × …的 Q，按万分之一取整" and, when
@@ -131,14 +131,14 @@ std::string currencyWeight(int row)
 std::string categoryFormula(Category category, const StatisticsTable *st = nullptr,
                             const CellValue *z = nullptr)
 {
-    const CategorySpec &spec = categorySpec(category);
+    const CategoryDefinition &definition = categoryDefinition(category);
     const std::vector<int> flagged = categoryRows(category, CategoryEntry::Flagged);
     const std::vector<int> weighted = categoryRows(category, CategoryEntry::CurrencyWeight);
-    const std::string weight = spec.flaggedWeightDenominator == 0
+    const std::string weight = definition.flaggedWeightDenominator == 0
                                    ? std::string()
-                                   : formatShortest(double(spec.flaggedWeightNumerator) /
-                                                    double(spec.flaggedWeightDenominator));
-    std::string formula = toUtf8(spec.code) + " = ";
+                                   : formatShortest(double(definition.flaggedWeightNumerator) /
+                                                    double(definition.flaggedWeightDenominator));
+    std::string formula = toUtf8(definition.code) + " = ";
     std::string values = "= ";
     if (!flagged.empty()) {
         const std::string sum = "已实施的" + joined(flagged, "、", brief) + "的 Q 之和";
@@ -176,7 +176,7 @@ std::string statisticsTip(const StatisticsTable &st, int row, int item)
 {
     const CellValue &cell = st.cell(row, item);
     const CellValue &ratio = st.cell(row, S::Ratio);
-    const bool scored = rowSpec(row).divisor != ScoreDivisor::None;
+    const bool scored = rowDefinition(row).divisor != ScoreDivisor::None;
     const bool computed = item == S::Usage || (item == S::Score && scored) ||
                           item == S::WorkQuantity || item == S::Increment;
     // An empty ratio with a filled cell: the start values, nothing computed yet.
@@ -241,7 +241,7 @@ std::string resultsTip(const ResultsTable &res, const StatisticsTable &st, int r
             std::string symbols;
             std::string values;
             for (int c = 0; c < kCategoryCount; ++c) {
-                const CategorySpec &category = categorySpec(static_cast<Category>(c));
+                const CategoryDefinition &category = categoryDefinition(static_cast<Category>(c));
                 const std::string joiner = c == 0 ? "" : " + ";
                 symbols += joiner + toUtf8(category.code) + toUtf8(category.weightSymbol);
                 values += joiner +
@@ -249,7 +249,7 @@ std::string resultsTip(const ResultsTable &res, const StatisticsTable &st, int r
             }
             return "预制装配率 = " + symbols + "\n= " + values + " = " + number(cell);
         }
-        const CategorySpec &category = categorySpec(static_cast<Category>(row));
+        const CategoryDefinition &category = categoryDefinition(static_cast<Category>(row));
         const std::string z = toUtf8(category.code);
         const std::string a = toUtf8(category.weightSymbol);
         if (cell.isNull())
@@ -278,7 +278,7 @@ std::string resultsTip(const ResultsTable &res, const StatisticsTable &st, int r
         case R::Envelope:
         case R::FitOut:
             return std::string(row == R::Envelope ? "间接成本增量" : "措施费增量") + " = ¥" +
-                   std::to_string(spec::kLumpSum) +
+                   std::to_string(definitions::kLumpSum) +
                    "（直接成本增量 > 0 时），否则 ¥0\n直接成本增量 = " +
                    money(res.cell(R::MainStructure, R::Cost)) + "，故 = " + money(cell);
         default:
@@ -295,12 +295,12 @@ std::vector<std::string> formulaSummary()
 {
     std::vector<std::string> lines;
     lines.push_back("预制装配率计算使用量 = 应用比例 × 对应部分总量 ÷ " +
-                    std::to_string(spec::kPercent));
+                    std::to_string(definitions::kPercent));
     // One line per distinct score formula, naming the rows that use it.
     std::vector<std::pair<std::string, std::vector<int>>> scores;
     std::vector<int> unscored;
     for (int r = 0; r < kRowCount; ++r) {
-        if (rowSpec(r).divisor == ScoreDivisor::None) {
+        if (rowDefinition(r).divisor == ScoreDivisor::None) {
             unscored.push_back(r);
             continue;
         }
@@ -320,13 +320,13 @@ std::vector<std::string> formulaSummary()
         lines.push_back(categoryFormula(static_cast<Category>(c)));
     std::string rate = "预制装配率 = ";
     for (int c = 0; c < kCategoryCount; ++c) {
-        const CategorySpec &category = categorySpec(static_cast<Category>(c));
+        const CategoryDefinition &category = categoryDefinition(static_cast<Category>(c));
         rate += (c == 0 ? "" : " + ") + toUtf8(category.code) + toUtf8(category.weightSymbol);
     }
     lines.push_back(rate);
     lines.push_back("工程量 = 使用量 × 系数；单方增量 = 工程量 × 价差");
     lines.push_back("直接成本增量 = 已实施各项的单方增量之和；间接成本增量 = 措施费增量 = " +
-                    std::to_string(spec::kLumpSum) + "（直接成本增量 > 0 时），否则 0");
+                    std::to_string(definitions::kLumpSum) + "（直接成本增量 > 0 时），否则 0");
     lines.push_back("合计成本增量 = 直接成本增量 + 间接成本增量 + 措施费增量");
     return lines;
 }

@@ -15,22 +15,23 @@ double value(const Table &table, int row, int item)
 // The divisor of a row's score, as the calculation forms it.
 double divisor(const StatisticsTable &st, int row)
 {
-    const RowSpec &spec = rowSpec(row);
-    if (spec.divisor == ScoreDivisor::OwnTotal)
+    const RowDefinition &definition = rowDefinition(row);
+    if (definition.divisor == ScoreDivisor::OwnTotal)
         return value(st, row, S::PartTotal);
     double total = 0.0;
     for (int r = 0; r < kRowCount; ++r)
-        if (rowSpec(r).category == spec.category && rowSpec(r).divisor == ScoreDivisor::SharedTotal)
+        if (rowDefinition(r).category == definition.category &&
+            rowDefinition(r).divisor == ScoreDivisor::SharedTotal)
             total += value(st, r, S::PartTotal);
     return total;
 }
 
 // The weight of a row's score inside its category score.
-double categoryWeight(const RowSpec &row)
+double categoryWeight(const RowDefinition &row)
 {
     switch (row.entry) {
     case CategoryEntry::Flagged: {
-        const CategorySpec &category = categorySpec(row.category);
+        const CategoryDefinition &category = categoryDefinition(row.category);
         return category.flaggedWeightDenominator == 0
                    ? 1.0
                    : double(category.flaggedWeightNumerator) /
@@ -52,18 +53,19 @@ std::array<RowSlope, kRowCount> linearView(const Assessment &assessment)
     const ResultsTable &results = assessment.results;
     std::array<RowSlope, kRowCount> slopes{};
     for (int r = 0; r < kRowCount; ++r) {
-        const RowSpec &spec = rowSpec(r);
+        const RowDefinition &definition = rowDefinition(r);
         const double total = value(st, r, S::PartTotal);
         // Usage per percent point: total / 100.
-        const double usage = total / spec::kPercent;
+        const double usage = total / definitions::kPercent;
         RowSlope &slope = slopes[static_cast<std::size_t>(r)];
         slope.directCost = usage * value(st, r, S::Coefficient) * value(st, r, S::PriceDifference);
-        const double d = spec.divisor == ScoreDivisor::None ? 0.0 : divisor(st, r);
+        const double d = definition.divisor == ScoreDivisor::None ? 0.0 : divisor(st, r);
         if (d == 0.0)
             continue;
         const double alpha =
-            value(results, ResultsTable::categoryRow(spec.category), ResultsTable::Weight);
-        slope.ratePoints = alpha * categoryWeight(spec) * spec.scoreConstant * usage / d;
+            value(results, ResultsTable::categoryRow(definition.category), ResultsTable::Weight);
+        slope.ratePoints =
+            alpha * categoryWeight(definition) * definition.scoreConstant * usage / d;
     }
     return slopes;
 }

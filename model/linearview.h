@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rowspec.h"
+#include "rowdefinitions.h"
 
 #include <array>
 
@@ -19,7 +19,7 @@ struct RowSlope
 // The calculation seen as linear in the eleven ratios: rate = Σ ratio ×
 // ratePoints and direct cost = Σ ratio × directCost, exact up to the
 // calculation's rounding (doubles, and currency to a ten-thousandth in Z1 and
-// Z3). Derived from the row specification and the tables' data: part totals,
+// Z3). Derived from the row definitions and the tables' data: part totals,
 // coefficients, price differences and the category weights α. A row whose
 // score has no divisor (or a zero one) adds nothing to the rate.
 std::array<RowSlope, kRowCount> linearView(const Assessment &assessment);

@@ -47,10 +47,10 @@ double rateRounding(const Assessment &assessment)
         int roundings = 0;
         bool flagged = false;
         for (int r = 0; r < kRowCount; ++r) {
-            if (rowSpec(r).category != category)
+            if (rowDefinition(r).category != category)
                 continue;
-            roundings += rowSpec(r).entry == CategoryEntry::CurrencyWeight ? 1 : 0;
-            flagged = flagged || rowSpec(r).entry == CategoryEntry::Flagged;
+            roundings += rowDefinition(r).entry == CategoryEntry::CurrencyWeight ? 1 : 0;
+            flagged = flagged || rowDefinition(r).entry == CategoryEntry::Flagged;
         }
         if (roundings == 0)
             continue;
@@ -106,7 +106,7 @@ Optimiser::Optimiser(const Assessment &assessment, const OptimiserLimits &limits
         const auto i = static_cast<std::size_t>(r);
         m_partTotals[i] = number(assessment.statistics.cell(r, S::PartTotal));
         for (int k = 0; k < kRowCount; ++k)
-            if (rowSpec(k).category == rowSpec(r).category)
+            if (rowDefinition(k).category == rowDefinition(r).category)
                 m_categoryLargest[i] = std::max(
                     m_categoryLargest[i], number(assessment.statistics.cell(k, S::PartTotal)));
     }
@@ -118,10 +118,10 @@ Optimiser::Optimiser(const Assessment &assessment, const OptimiserLimits &limits
         const auto i = static_cast<std::size_t>(r);
         const double p = m_slopes[i].ratePoints;
         const double c = m_slopes[i].directCost;
-        slopeSum += std::abs(p) * spec::kPercent;
-        costSum += std::abs(c) * spec::kPercent;
+        slopeSum += std::abs(p) * definitions::kPercent;
+        costSum += std::abs(c) * definitions::kPercent;
         const RowLimit &limit = m_limits.rows[i];
-        const int steps = std::clamp(limit.cap, 0, spec::kPercent) / step;
+        const int steps = std::clamp(limit.cap, 0, definitions::kPercent) / step;
         if (limit.rule == RowRule::Locked || (p == 0.0 && c == 0.0)) {
             m_fixed[i] = ratioOf(assessment.selection.cell(r, Sel::Ratio));
         } else if (limit.rule == RowRule::Excluded || steps == 0) {
@@ -149,11 +149,11 @@ Optimiser::Optimiser(const Assessment &assessment, const OptimiserLimits &limits
     for (std::size_t j = 0; j < m_items.size(); ++j) {
         const int r = m_items[j].row;
         const auto i = static_cast<std::size_t>(r);
-        if (rowSpec(r).divisor == ScoreDivisor::OwnTotal &&
+        if (rowDefinition(r).divisor == ScoreDivisor::OwnTotal &&
             m_partTotals[i] < kThinShare * m_categoryLargest[i])
             m_thinRows.push_back(r);
     }
-    m_rateSlack = rateRounding(assessment) + kRelativeSlack * (spec::kPercent + slopeSum);
+    m_rateSlack = rateRounding(assessment) + kRelativeSlack * (definitions::kPercent + slopeSum);
     m_costSlack = kRelativeSlack * (1.0 + costSum);
 }
 

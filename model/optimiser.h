@@ -1,7 +1,7 @@
 #pragma once
 
 #include "linearview.h"
-#include "rowspec.h"
+#include "rowdefinitions.h"
 #include "scheme.h"
 
 #include <array>
@@ -25,7 +25,7 @@ enum class RowRule
 struct RowLimit
 {
     RowRule rule = RowRule::Free;
-    int cap = spec::kPercent; // the highest ratio a free row may take
+    int cap = definitions::kPercent; // the highest ratio a free row may take
 };
 
 struct OptimiserLimits

@@ -14,7 +14,7 @@ std::string rowName(const Assessment &assessment, int row)
 {
     const CellValue &name = assessment.statistics.cell(row, S::Name);
     return name.kind() == CellValue::Kind::String ? toUtf8(name.textValue())
-                                                  : toUtf8(rowSpec(row).name);
+                                                  : toUtf8(rowDefinition(row).name);
 }
 
 std::string ratioText(const std::optional<double> &ratio)

@@ -2,7 +2,7 @@
 
 #include "assessment.h"
 #include "recalculate.h"
-#include "rowspec.h"
+#include "rowdefinitions.h"
 
 #include <bit>
 #include <cmath>
@@ -74,14 +74,14 @@ std::string dataValueProblem(int item, double value)
 
 double builtInValue(int row, int item)
 {
-    const RowSpec &spec = rowSpec(row);
+    const RowDefinition &definition = rowDefinition(row);
     switch (item) {
     case S::PartTotal:
-        return spec.partTotal;
+        return definition.partTotal;
     case S::Coefficient:
-        return spec.coefficient;
+        return definition.coefficient;
     case S::PriceDifference:
-        return spec.priceDifference;
+        return definition.priceDifference;
     default:
         return 0.0;
     }

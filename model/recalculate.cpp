@@ -3,7 +3,7 @@
 #include "assessment.h"
 #include "calculationerror.h"
 #include "extendedarithmetic.h"
-#include "rowspec.h"
+#include "rowdefinitions.h"
 
 #include <array>
 #include <bit>
@@ -31,10 +31,10 @@ const Extended &flaggedWeight(Category category)
     static const std::array<Extended, kCategoryCount> weights = [] {
         std::array<Extended, kCategoryCount> w{};
         for (int c = 0; c < kCategoryCount; ++c) {
-            const CategorySpec &spec = categorySpec(static_cast<Category>(c));
-            if (spec.flaggedWeightDenominator != 0)
+            const CategoryDefinition &definition = categoryDefinition(static_cast<Category>(c));
+            if (definition.flaggedWeightDenominator != 0)
                 w[static_cast<std::size_t>(c)] = Extended::nearestQuotient(
-                    spec.flaggedWeightNumerator, spec.flaggedWeightDenominator);
+                    definition.flaggedWeightNumerator, definition.flaggedWeightDenominator);
         }
         return w;
     }();
@@ -67,7 +67,7 @@ void writeCategory(ResultsTable &results, int row, double z)
     results.setCell(row, R::Weighted, CellValue::real(z) * results.cell(row, R::Weight));
 }
 
-CellValue scoreConstant(const RowSpec &row)
+CellValue scoreConstant(const RowDefinition &row)
 {
     return row.integerConstant ? CellValue::integer(row.scoreConstant)
                                : CellValue::real(row.scoreConstant);
@@ -77,13 +77,13 @@ CellValue scoreConstant(const RowSpec &row)
 // its category's shared-total rows added in row order.
 CellValue scoreDivisor(const StatisticsTable &st, int r)
 {
-    const RowSpec &row = rowSpec(r);
+    const RowDefinition &row = rowDefinition(r);
     if (row.divisor == ScoreDivisor::OwnTotal)
         return st.cell(r, S::PartTotal);
     CellValue total;
     bool first = true;
     for (int k = 0; k < kRowCount; ++k) {
-        const RowSpec &other = rowSpec(k);
+        const RowDefinition &other = rowDefinition(k);
         if (other.category != row.category || other.divisor != ScoreDivisor::SharedTotal)
             continue;
         total = first ? st.cell(k, S::PartTotal) : total + st.cell(k, S::PartTotal);
@@ -102,7 +102,7 @@ double categoryScore(const StatisticsTable &st, Category category, NullConversio
     bool flagged = false;
     bool currency = false;
     for (int r = 0; r < kRowCount; ++r) {
-        const RowSpec &row = rowSpec(r);
+        const RowDefinition &row = rowDefinition(r);
         if (row.category != category)
             continue;
         flagged = flagged || row.entry == CategoryEntry::Flagged;
@@ -110,7 +110,7 @@ double categoryScore(const StatisticsTable &st, Category category, NullConversio
         if (row.entry == CategoryEntry::Flagged && st.cell(r, S::Implemented).toBoolean(nulls))
             sum = addTerm(sum, st.cell(r, S::Score), nulls);
     }
-    if (categorySpec(category).flaggedWeightDenominator != 0)
+    if (categoryDefinition(category).flaggedWeightDenominator != 0)
         sum = x87::multiply(flaggedWeight(category), sum);
     if (!currency)
         return sum;
@@ -118,7 +118,7 @@ double categoryScore(const StatisticsTable &st, Category category, NullConversio
     if (flagged)
         total = total + CellValue::real(sum);
     for (int r = 0; r < kRowCount; ++r) {
-        const RowSpec &row = rowSpec(r);
+        const RowDefinition &row = rowDefinition(r);
         if (row.category == category && row.entry == CategoryEntry::CurrencyWeight)
             total = total + weightedScore(row.currencyWeight, st.cell(r, S::Score));
     }
@@ -131,7 +131,7 @@ void recalculate(Assessment &assessment)
     ResultsTable &results = assessment.results;
     const NullConversion nulls = assessment.nullConversion;
 
-    const CellValue hundred = CellValue::integer(spec::kPercent);
+    const CellValue hundred = CellValue::integer(definitions::kPercent);
     const int rows = st.rowCount();
 
     // Usage: the product first, then the division.
@@ -141,7 +141,7 @@ void recalculate(Assessment &assessment)
     // Item scores Q: constant x usage / divisor, in row order. A row without a
     // score keeps what its cell holds.
     for (int r = 0; r < kRowCount; ++r) {
-        const RowSpec &row = rowSpec(r);
+        const RowDefinition &row = rowDefinition(r);
         if (row.divisor == ScoreDivisor::None)
             continue;
         // A building's own data may have a zero total: its score stays empty
@@ -179,7 +179,7 @@ void recalculate(Assessment &assessment)
             sum = addTerm(sum, st.cell(r, S::Increment), nulls);
     }
     results.setCell(R::MainStructure, R::Cost, CellValue::real(sum));
-    const CellValue lumpSum = CellValue::integer(sum > 0.0 ? spec::kLumpSum : 0);
+    const CellValue lumpSum = CellValue::integer(sum > 0.0 ? definitions::kLumpSum : 0);
     results.setCell(R::Envelope, R::Cost, lumpSum);
     results.setCell(R::FitOut, R::Cost, lumpSum);
     results.setCell(R::Totals, R::Cost,
@@ -199,7 +199,7 @@ void recalculate(Assessment &assessment)
 // been written, and the generic way runs instead and raises it after the same
 // writes as always. Writes that would not change a cell are skipped.
 //
-// The row specification is known at compile time, so the code for each row is
+// The row definitions are known at compile time, so the code for each row is
 // generated from it: no branch on what a row is, no loop over rows that do
 // not take part in a sum.
 namespace typed {
@@ -286,8 +286,9 @@ struct Calculation
             coefficient[r] = typed::read(cells[S::Coefficient], bad);
             price[r] = typed::read(cells[S::PriceDifference], bad);
             // A row without a divisor keeps its score; it is read only if counted.
-            constexpr const RowSpec &spec = rowSpec(r);
-            if constexpr (spec.divisor == ScoreDivisor::None && spec.entry != CategoryEntry::None)
+            constexpr const RowDefinition &definition = rowDefinition(r);
+            if constexpr (definition.divisor == ScoreDivisor::None &&
+                          definition.entry != CategoryEntry::None)
                 score[r] = typed::read(cells[S::Score], bad);
             else
                 score[r] = kNull;
@@ -305,8 +306,9 @@ struct Calculation
         double sum = kNull;
         bool first = true;
         forEach<kRowCount>([&](auto k) {
-            constexpr const RowSpec &spec = rowSpec(k);
-            if constexpr (spec.category == category && spec.divisor == ScoreDivisor::SharedTotal) {
+            constexpr const RowDefinition &definition = rowDefinition(k);
+            if constexpr (definition.category == category &&
+                          definition.divisor == ScoreDivisor::SharedTotal) {
                 sum = first ? total[k] : add(sum, total[k]);
                 first = false;
             }
@@ -318,19 +320,20 @@ struct Calculation
     {
         constexpr auto counts = [](CategoryEntry entry) {
             int n = 0;
-            for (const RowSpec &spec : spec::kRows)
-                n += spec.category == category && spec.entry == entry ? 1 : 0;
+            for (const RowDefinition &definition : definitions::kRows)
+                n += definition.category == category && definition.entry == entry ? 1 : 0;
             return n;
         };
         double sum = 0.0;
         forEach<kRowCount>([&](auto r) {
-            constexpr const RowSpec &spec = rowSpec(r);
-            if constexpr (spec.category == category && spec.entry == CategoryEntry::Flagged) {
+            constexpr const RowDefinition &definition = rowDefinition(r);
+            if constexpr (definition.category == category &&
+                          definition.entry == CategoryEntry::Flagged) {
                 if (implemented[r] && !isNull(score[r]))
                     sum = add(sum, score[r]);
             }
         });
-        if constexpr (categorySpec(category).flaggedWeightDenominator != 0)
+        if constexpr (categoryDefinition(category).flaggedWeightDenominator != 0)
             sum = x87::multiply(flaggedWeight(category), sum);
         if constexpr (counts(CategoryEntry::CurrencyWeight) == 0) {
             return sum;
@@ -339,12 +342,12 @@ struct Calculation
             if constexpr (counts(CategoryEntry::Flagged) > 0)
                 total = x87::addCurrency(total, x87::toCurrency(sum));
             forEach<kRowCount>([&](auto r) {
-                constexpr const RowSpec &spec = rowSpec(r);
-                if constexpr (spec.category == category &&
-                              spec.entry == CategoryEntry::CurrencyWeight) {
+                constexpr const RowDefinition &definition = rowDefinition(r);
+                if constexpr (definition.category == category &&
+                              definition.entry == CategoryEntry::CurrencyWeight) {
                     const double q = score[r];
                     total = x87::addCurrency(
-                        total, isNull(q) ? 0 : x87::multiplyCurrency(spec.currencyWeight, q));
+                        total, isNull(q) ? 0 : x87::multiplyCurrency(definition.currencyWeight, q));
                 }
             });
             return x87::currencyToDouble(total);
@@ -357,19 +360,20 @@ struct Calculation
     {
         // Usage: the product first, then the division.
         forEach<kRowCount>([&](auto r) { usage[r] = multiply(ratio[r], total[r]); });
-        forEach<kRowCount>([&](auto r) { usage[r] = divide(usage[r], spec::kPercent); });
+        forEach<kRowCount>([&](auto r) { usage[r] = divide(usage[r], definitions::kPercent); });
         // Q = constant x usage / divisor; a zero divisor leaves it empty.
         std::array<double, kCategoryCount> shared{};
         forEach<kCategoryCount>(
             [&](auto c) { shared[c] = sharedTotal<static_cast<Category>(c())>(); });
         forEach<kRowCount>([&](auto r) {
-            constexpr const RowSpec &spec = rowSpec(r);
-            if constexpr (spec.divisor != ScoreDivisor::None) {
-                const double divisor = spec.divisor == ScoreDivisor::OwnTotal
+            constexpr const RowDefinition &definition = rowDefinition(r);
+            if constexpr (definition.divisor != ScoreDivisor::None) {
+                const double divisor = definition.divisor == ScoreDivisor::OwnTotal
                                            ? total[r]
-                                           : shared[categoryIndex(spec.category)];
-                score[r] = divisor == 0.0 ? kNull
-                                          : divide(multiply(spec.scoreConstant, usage[r]), divisor);
+                                           : shared[categoryIndex(definition.category)];
+                score[r] = divisor == 0.0
+                               ? kNull
+                               : divide(multiply(definition.scoreConstant, usage[r]), divisor);
             }
         });
         forEach<kRowCount>([&](auto r) { work[r] = multiply(usage[r], coefficient[r]); });
@@ -390,7 +394,7 @@ struct Calculation
             if (implemented[r] && !isNull(increment[r]))
                 directCost = add(directCost, increment[r]);
         });
-        lumpSum = directCost > 0.0 ? spec::kLumpSum : 0;
+        lumpSum = directCost > 0.0 ? definitions::kLumpSum : 0;
         totalCost = add(add(directCost, lumpSum), lumpSum);
     }
 
@@ -399,7 +403,7 @@ struct Calculation
         forEach<kRowCount>([&](auto r) {
             Table::RowWriter cells(st, r);
             cells.setFloat(S::Usage, cellContent(usage[r]));
-            if constexpr (rowSpec(r).divisor != ScoreDivisor::None)
+            if constexpr (rowDefinition(r).divisor != ScoreDivisor::None)
                 cells.setFloat(S::Score, cellContent(score[r]));
             cells.setFloat(S::WorkQuantity, cellContent(work[r]));
             cells.setFloat(S::Increment, cellContent(increment[r]));

@@ -1,6 +1,6 @@
 #include "resultstable.h"
 
-#include "rowspec.h"
+#include "rowdefinitions.h"
 
 namespace tessora {
 
@@ -22,7 +22,7 @@ ResultsTable::ResultsTable()
 {
     // One row per category, in category order, then the totals row.
     for (int r = 0; r < kCategoryCount; ++r) {
-        const CategorySpec &category = categorySpec(static_cast<tessora::Category>(r));
+        const CategoryDefinition &category = categoryDefinition(static_cast<tessora::Category>(r));
         const std::u16string code = category.code;
         const std::u16string alpha = category.weightSymbol;
         setCell(r, ScoreLabel, CellValue::text(code + u"="));

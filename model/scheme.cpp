@@ -14,7 +14,7 @@ void ApplyRecommendedLevel(Assessment &assessment, int level)
         const Table::UpdateBatch batch(selection);
         if (level >= 0 && level < kLevelCount) {
             for (int r = 0; r < kRowCount; ++r) {
-                const int ratio = rowSpec(r).levelRatios[static_cast<std::size_t>(level)];
+                const int ratio = rowDefinition(r).levelRatios[static_cast<std::size_t>(level)];
                 Table::RowWriter(selection, r).setFloat(Sel::Ratio, ratio);
             }
         }
@@ -71,7 +71,7 @@ bool selectionIsLevel(const Assessment &assessment, int level)
         return false;
     for (int r = 0; r < kRowCount; ++r) {
         const CellValue &ratio = assessment.selection.cell(r, Sel::Ratio);
-        const int expected = rowSpec(r).levelRatios[static_cast<std::size_t>(level)];
+        const int expected = rowDefinition(r).levelRatios[static_cast<std::size_t>(level)];
         if (!ratio.isNumber() || ratio.toFloat(NullConversion::Strict) != expected)
             return false;
     }

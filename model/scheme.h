@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cellvalue.h"
-#include "rowspec.h"
+#include "rowdefinitions.h"
 
 #include <array>
 #include <optional>

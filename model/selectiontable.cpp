@@ -13,8 +13,8 @@ SelectionTable::SelectionTable()
           kRowCount)
 {
     for (int r = 0; r < kRowCount; ++r) {
-        const RowSpec &row = rowSpec(r);
-        setCell(r, Category, CellValue::text(categorySpec(row.category).code));
+        const RowDefinition &row = rowDefinition(r);
+        setCell(r, Category, CellValue::text(categoryDefinition(row.category).code));
         setCell(r, SubItem, CellValue::text(row.name));
         setCell(r, Enabled, CellValue::boolean(false));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rowspec.h"
+#include "rowdefinitions.h"
 #include "table.h"
 
 namespace tessora {

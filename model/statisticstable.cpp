@@ -26,7 +26,7 @@ std::vector<ItemInfo> items()
 StatisticsTable::StatisticsTable() : Table(items(), kRowCount)
 {
     for (int r = 0; r < kRowCount; ++r) {
-        const RowSpec &row = rowSpec(r);
+        const RowDefinition &row = rowDefinition(r);
         setCell(r, Name, CellValue::text(row.name));
         setCell(r, Implemented, CellValue::boolean(false));
         setCell(r, Usage, CellValue::real(0.0));
@@ -37,7 +37,7 @@ StatisticsTable::StatisticsTable() : Table(items(), kRowCount)
         setCell(r, WorkQuantity, CellValue::real(0.0));
         setCell(r, PriceDifference, CellValue::real(row.priceDifference));
         setCell(r, Increment, CellValue::real(0.0));
-        setCell(r, Category, CellValue::text(categorySpec(row.category).caption));
+        setCell(r, Category, CellValue::text(categoryDefinition(row.category).caption));
     }
 }
 

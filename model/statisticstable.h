@@ -1,6 +1,6 @@
 #pragma once
 
-#include "rowspec.h"
+#include "rowdefinitions.h"
 #include "table.h"
 
 namespace tessora {
@@ -32,7 +32,7 @@ public:
     static constexpr const char *kRateTitle = "附录B 装配式建筑预制装配率统计表";
     static constexpr const char *kCostTitle = "成本指标测算表";
 
-    // One row per item of the row specification, with its built-in data.
+    // One row per row definition, with its built-in data.
     StatisticsTable();
 };
 

@@ -176,7 +176,7 @@ Action randomAction(Rng &rng)
         const int category = pick(rng, kCategoryCount);
         const bool empty = pick(rng, 8) == 0;
         const double weight =
-            randomData(rng, categorySpec(static_cast<Category>(category)).initialWeight);
+            randomData(rng, categoryDefinition(static_cast<Category>(category)).initialWeight);
         std::ostringstream text;
         text.precision(17);
         text << "weight " << category << " "

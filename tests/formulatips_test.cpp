@@ -13,7 +13,7 @@ std::string firstLine(const std::string &text)
     return text.substr(0, text.find('\n'));
 }
 
-// The formulas in words are built from the row specification; these are the
+// The formulas in words are built from the row definitions; these are the
 // texts a reviewer reads, so they are pinned whole.
 struct Formula
 {

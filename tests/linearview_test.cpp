@@ -61,7 +61,7 @@ TEST_F(LinearView, AgreesWithTheCalculationWithinItsRounding)
         // Every other run on the building's own data instead of the built-in.
         if (run % 2 == 1) {
             for (int r = 0; r < kRowCount; ++r) {
-                if (rowSpec(r).divisor != ScoreDivisor::None)
+                if (rowDefinition(r).divisor != ScoreDivisor::None)
                     a.statistics.setCell(r, S::PartTotal, CellValue::real(data(rng)));
                 a.statistics.setCell(r, S::Coefficient, CellValue::real(data(rng)));
                 a.statistics.setCell(r, S::PriceDifference, CellValue::real(price(rng)));

@@ -230,11 +230,11 @@ unsigned usedRows(const SchemeRatios &ratios, const Assessment &a)
 // largest in their category.
 bool thin(const Assessment &a, int row)
 {
-    if (rowSpec(row).divisor != ScoreDivisor::OwnTotal)
+    if (rowDefinition(row).divisor != ScoreDivisor::OwnTotal)
         return false;
     double largest = 0.0;
     for (int r = 0; r < kRowCount; ++r)
-        if (rowSpec(r).category == rowSpec(row).category)
+        if (rowDefinition(r).category == rowDefinition(row).category)
             largest = std::max(largest, a.statistics.cell(r, S::PartTotal).floatValue());
     return a.statistics.cell(row, S::PartTotal).floatValue() < 0.05 * largest;
 }

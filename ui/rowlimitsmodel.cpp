@@ -12,7 +12,7 @@ RowLimitsModel::RowLimitsModel(const Assessment &assessment, QObject *parent)
         const CellValue &name = assessment.statistics.cell(r, StatisticsTable::Name);
         m_names << QString::fromStdString(name.kind() == CellValue::Kind::String
                                               ? toUtf8(name.textValue())
-                                              : toUtf8(rowSpec(r).name));
+                                              : toUtf8(rowDefinition(r).name));
         const CellValue &ratio = assessment.selection.cell(r, SelectionTable::Ratio);
         m_current << (ratio.isNull() ? QStringLiteral("空")
                                      : QString::fromStdString(
@@ -114,7 +114,7 @@ bool RowLimitsModel::setData(const QModelIndex &index, const QVariant &value, in
     }
     if (index.column() == Cap && role == Qt::EditRole && value.canConvert<int>()) {
         RowLimit &limit = m_limits.rows[static_cast<std::size_t>(index.row())];
-        const int cap = std::clamp(value.toInt(), 0, spec::kPercent);
+        const int cap = std::clamp(value.toInt(), 0, definitions::kPercent);
         if (cap != limit.cap) {
             limit.cap = cap;
             emit dataChanged(index, index);

@@ -66,14 +66,14 @@ constexpr int kResultsRowHeight = 40;
 constexpr int kDefaultColumnWidth = 64;
 constexpr int kGroupIndent = 17;
 
-struct ColumnSpec
+struct ColumnPlacement
 {
     const char *name;
     int item;
     int width; // 0: the default width
 };
 
-constexpr ColumnSpec kStatisticsColumns[] = {
+constexpr ColumnPlacement kStatisticsColumns[] = {
     {"cxGrid1BandedTableView1Column13", StatisticsTable::Category, 122},
     {"cxGrid1BandedTableView1Column1", StatisticsTable::Name, 138},
     {"cxGrid1BandedTableView1Column2", StatisticsTable::Implemented, 82},
@@ -88,14 +88,14 @@ constexpr ColumnSpec kStatisticsColumns[] = {
     {"cxGrid1BandedTableView1Column12", StatisticsTable::Increment, 0},
 };
 
-constexpr ColumnSpec kSelectionColumns[] = {
+constexpr ColumnPlacement kSelectionColumns[] = {
     {"cxGrid2TableView1Column1", SelectionTable::Category, 41},
     {"cxGrid2TableView1Column2", SelectionTable::SubItem, 136},
     {"cxGrid2TableView1Column3", SelectionTable::Enabled, 76},
     {"cxGrid2TableView1Column4", SelectionTable::Ratio, 89},
 };
 
-constexpr ColumnSpec kResultsColumns[] = {
+constexpr ColumnPlacement kResultsColumns[] = {
     {"cxGrid3TableView1Column1", ResultsTable::ScoreLabel, 0},
     {"cxGrid3TableView1Column2", ResultsTable::Score, 60},
     {"cxGrid3TableView1Column3", ResultsTable::WeightLabel, 0},
@@ -109,9 +109,9 @@ constexpr ColumnSpec kResultsColumns[] = {
 };
 
 template <std::size_t N>
-void addColumns(const ColumnSpec (&columns)[N], QObject *view, QHeaderView *header)
+void addColumns(const ColumnPlacement (&columns)[N], QObject *view, QHeaderView *header)
 {
-    for (const ColumnSpec &c : columns) {
+    for (const ColumnPlacement &c : columns) {
         new GridColumn(QString::fromUtf8(c.name), c.item, view);
         header->resizeSection(c.item, c.width > 0 ? c.width : kDefaultColumnWidth);
     }

@@ -79,7 +79,7 @@ void ExportTest::pdfIsARealTextDocument()
                          QStringLiteral("12500.00 m²"), QStringLiteral("元/㎡"),
                          QStringLiteral("Z1 = 0.6 ×")};
     for (int r = 0; r < tessora::kRowCount; ++r)
-        expected << QString::fromStdU16String(tessora::rowSpec(r).name);
+        expected << QString::fromStdU16String(tessora::rowDefinition(r).name);
     for (const QString &e : expected)
         QVERIFY2(text.contains(e), qPrintable(e + QStringLiteral(" not in:\n") + text));
     // One page: no page numbers, no second page.

@@ -8,7 +8,7 @@ namespace tessora {
 
 // The eleven technology items, in the order of their rows in the statistics
 // and the selection table. Everything that depends on which row is which reads
-// the specification below; nothing else names a row by number.
+// the definitions below; nothing else names a row by number.
 enum class Row
 {
     ShearWall,
@@ -65,7 +65,7 @@ constexpr int kLevelCount = 6;
 constexpr std::array<std::string_view, kLevelCount> kLevelCaptions = {"0%",  "30%", "35%",
                                                                       "40%", "45%", "50%"};
 
-struct RowSpec
+struct RowDefinition
 {
     const char16_t *name;   // 技术配置项, as built in
     std::string_view brief; // the name in formulas, without the unit
@@ -84,7 +84,7 @@ struct RowSpec
     std::array<int, kLevelCount> levelRatios;
 };
 
-struct CategorySpec
+struct CategoryDefinition
 {
     const char16_t *caption;      // the statistics grid's group, "主体结构Z1"
     const char16_t *code;         // the selection grid's 分类, "Z1"
@@ -97,13 +97,13 @@ struct CategorySpec
     double initialWeight; // α, data of the results table
 };
 
-namespace spec {
+namespace definitions {
 
 constexpr int kPercent = 100; // ratios and scores are percent points
 // The indirect cost and the measures, each charged once any direct cost is.
 constexpr int kLumpSum = 35;
 
-constexpr std::array<CategorySpec, kCategoryCount> kCategories = {{
+constexpr std::array<CategoryDefinition, kCategoryCount> kCategories = {{
     {u"主体结构Z1", u"Z1", u"α1", 6, 10, 0.5},
     {u"外维护结构Z2", u"Z2", u"α2", 0, 0, 0.25},
     {u"装修和设备管线Z3", u"Z3", u"α3", 0, 0, 0.25},
@@ -113,7 +113,7 @@ using C = Category;
 using D = ScoreDivisor;
 using E = CategoryEntry;
 
-constexpr std::array<RowSpec, kRowCount> kRows = {{
+constexpr std::array<RowDefinition, kRowCount> kRows = {{
     {u"剪力墙(m³或㎡)",
      "剪力墙",
      C::MainStructure,
@@ -259,15 +259,15 @@ constexpr std::array<RowSpec, kRowCount> kRows = {{
      {0, 0, 0, 0, 0, 0}},
 }};
 
-} // namespace spec
+} // namespace definitions
 
-constexpr const RowSpec &rowSpec(int row)
+constexpr const RowDefinition &rowDefinition(int row)
 {
-    return spec::kRows[static_cast<std::size_t>(row)];
+    return definitions::kRows[static_cast<std::size_t>(row)];
 }
-constexpr const CategorySpec &categorySpec(Category category)
+constexpr const CategoryDefinition &categoryDefinition(Category category)
 {
-    return spec::kCategories[static_cast<std::size_t>(categoryIndex(category))];
+    return definitions::kCategories[static_cast<std::size_t>(categoryIndex(category))];
 }
 
 } // namespace tessora
