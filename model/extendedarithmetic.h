@@ -129,11 +129,18 @@ inline std::optional<double> shortcut::multiply(double a, double b)
     const auto x = std::bit_cast<std::uint64_t>(a);
     const auto y = std::bit_cast<std::uint64_t>(b);
     const auto z = std::bit_cast<std::uint64_t>(r);
+    if (!isNormal(biasedExponent(x)) || !isNormal(biasedExponent(y)) ||
+        !isNormal(biasedExponent(z)))
+        return std::nullopt;
+    // A product of at most 64 significant bits (53 - trailing zeros each) is
+    // exact in the extended format, so the x87 rounds it once, to r. Ratios,
+    // constants and weights are short numbers.
+    if (std::countr_zero(significandOf(x)) + std::countr_zero(significandOf(y)) >= 42)
+        return r;
     // v = ma * mb * 2^(ea + eb) and r = mr * 2^(ea + eb + s), s 52 or 53;
     // 54 only where r rounded up to a power of two, left to the long way.
     const int s = biasedExponent(z) - biasedExponent(x) - biasedExponent(y) + 1075;
-    if (!isNormal(biasedExponent(x)) || !isNormal(biasedExponent(y)) ||
-        !isNormal(biasedExponent(z)) || (s != 52 && s != 53))
+    if (s != 52 && s != 53)
         return std::nullopt;
     // d = (v - r) / 2^(ea + eb) is below 2^s in magnitude, so its low 64 bits
     // are all of it although the product has up to 106.
@@ -173,15 +180,22 @@ inline std::optional<double> shortcut::add(double a, double b)
     if (!kDoublePrecision)
         return std::nullopt;
     const double r = a + b;
+    const auto x = std::bit_cast<std::uint64_t>(a);
+    const auto y = std::bit_cast<std::uint64_t>(b);
+    const auto z = std::bit_cast<std::uint64_t>(r);
+    const int ez = biasedExponent(z);
+    // Exponents at most 10 apart: the exact sum has at most 53 + 10 + 1 = 64
+    // significant bits, exact in the extended format, so the x87 rounds it
+    // once, to r.
+    const int gap = biasedExponent(x) - biasedExponent(y);
+    if (isNormal(biasedExponent(x)) && isNormal(biasedExponent(y)) && isNormal(ez) && gap <= 10 &&
+        gap >= -10)
+        return r;
     // TwoSum: e = a + b - r exactly, given round to nearest in double precision
     // and no overflow on the way (operands below 2^1022).
     const double bVirtual = r - a;
     const double aVirtual = r - bVirtual;
     const double e = (a - aVirtual) + (b - bVirtual);
-    const auto x = std::bit_cast<std::uint64_t>(a);
-    const auto y = std::bit_cast<std::uint64_t>(b);
-    const auto z = std::bit_cast<std::uint64_t>(r);
-    const int ez = biasedExponent(z);
     const auto isModest = [](std::uint64_t bits) {
         return isNormal(biasedExponent(bits)) && biasedExponent(bits) <= 2044;
     };
