@@ -161,9 +161,14 @@ inline std::optional<double> shortcut::divide(double a, double b)
     const auto z = std::bit_cast<std::uint64_t>(r);
     // v = ma / mb * 2^(ea - eb) and r = mr * 2^(ea - eb - c), c 52 or 53 (a
     // quotient of two 53-bit numbers never rounds to a power of two).
-    const int c = biasedExponent(x) - biasedExponent(y) - biasedExponent(z) + 1075;
     if (!isNormal(biasedExponent(x)) || !isNormal(biasedExponent(y)) ||
-        !isNormal(biasedExponent(z)) || (c != 52 && c != 53))
+        !isNormal(biasedExponent(z)))
+        return std::nullopt;
+    // A power of two divides exactly: v = r, rounded by neither.
+    if ((y & kFraction) == 0)
+        return r;
+    const int c = biasedExponent(x) - biasedExponent(y) - biasedExponent(z) + 1075;
+    if (c != 52 && c != 53)
         return std::nullopt;
     // d = (v - r) * mb / ulp(r) = ma * 2^c - mr * mb is below mb in magnitude:
     // its low 64 bits are all of it.
