@@ -27,7 +27,7 @@ public:
     void commitPendingEditsFor(Table &table);
 
     // Paints nothing for a cell outside the region being repainted: a tree
-    // view paints each column of a row of which any part is to be repainted.
+    // view paints each column of a row of which anything is to be repainted.
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
