@@ -1,9 +1,9 @@
 #include "exportactions.h"
 
 #include "calculationsheet.h"
+#include "featuremodules.h"
 #include "projectcontroller.h"
 #include "uform_zps.h"
-#include "workbookexport.h"
 
 #include <QAction>
 #include <QDir>
@@ -74,14 +74,18 @@ bool ExportActions::exportExcel(const QString &path)
 {
     if (!m_form.commitEdits())
         return false;
-    try {
-        writeWorkbook(QFile::encodeName(path).toStdString(), m_form.assessment(),
-                      m_form.project().details(), m_form.schemeText().toStdString());
-    } catch (const ExportError &e) {
-        showFailure(QString::fromUtf8(e.what()));
-        return false;
+    QString error;
+    WorkbookModule *workbook = featureModules::workbook(&error);
+    if (workbook) {
+        const std::optional<std::string> failure =
+            workbook->write(QFile::encodeName(path).toStdString(), m_form.assessment(),
+                            m_form.project().details(), m_form.schemeText().toStdString());
+        if (!failure)
+            return true;
+        error = QString::fromStdString(*failure);
     }
-    return true;
+    showFailure(error);
+    return false;
 }
 
 void ExportActions::showFailure(const QString &message)

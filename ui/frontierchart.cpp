@@ -3,7 +3,6 @@
 #include "displayformat.h"
 
 #include <QChart>
-#include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
@@ -177,15 +176,6 @@ void FrontierChart::paint(QPainter &painter, const QRectF &rect, const FrontierC
     painter.translate(rect.topLeft());
     view.QWidget::render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
     painter.restore();
-}
-
-QImage FrontierChart::image(const FrontierChartData &data, const QSize &size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    paint(painter, QRectF(QPointF(0, 0), QSizeF(size)), data);
-    return image;
 }
 
 } // namespace tessora

@@ -1,6 +1,7 @@
 #include "optimiserdialog.h"
 
 #include "assessment.h"
+#include "featuremodules.h"
 #include "optimiserreport.h"
 #include "rowlimitsmodel.h"
 #include "schemesmodel.h"
@@ -15,8 +16,6 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 #include <algorithm>
 
@@ -93,10 +92,18 @@ OptimiserDialog::OptimiserDialog(const Assessment &assessment, double target, QW
     m_limitsView->setMinimumWidth(m_limitsView->horizontalHeader()->length() +
                                   2 * m_limitsView->frameWidth() +
                                   m_limitsView->verticalScrollBar()->sizeHint().width());
-    m_chart = new FrontierChart(this);
     auto *top = new QHBoxLayout;
     top->addWidget(m_limitsView, 0);
-    top->addWidget(m_chart, 1);
+    QString chartError;
+    if (FrontierChartModule *charts = featureModules::frontierChart(&chartError)) {
+        m_chart = charts->createView(this);
+        top->addWidget(m_chart->widget(), 1);
+    } else {
+        auto *missing = new QLabel(QStringLiteral("无法显示图表：") + chartError, this);
+        missing->setObjectName(QStringLiteral("chartMissing"));
+        missing->setWordWrap(true);
+        top->addWidget(missing, 1);
+    }
 
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("summaryLabel"));
@@ -199,7 +206,8 @@ void OptimiserDialog::showChosen()
         m_schemesView->currentIndex().isValid() ? m_schemesView->currentIndex().row() : 0;
     const RatedScheme *scheme = m_schemes->scheme(row);
     m_chartData.chosen = scheme ? std::optional<RatedScheme>(*scheme) : std::nullopt;
-    m_chart->setData(m_chartData);
+    if (m_chart)
+        m_chart->setData(m_chartData);
 }
 
 // Each thin row the cheapest scheme uses: why it is cheap, and a button that

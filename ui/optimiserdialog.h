@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frontierchart.h"
+#include "frontierchartmodule.h"
 #include "optimiser.h"
 
 #include <QDialog>
@@ -61,7 +61,7 @@ private:
     QLabel *m_summary = nullptr;
     QLabel *m_thinNote = nullptr;
     QHBoxLayout *m_thinButtons = nullptr;
-    FrontierChart *m_chart = nullptr;
+    FrontierChartView *m_chart = nullptr; // none when the chart module is missing
     QPushButton *m_apply = nullptr;
 };
 

@@ -49,6 +49,19 @@ done
 if ldd "$root/usr/bin/tessora" | grep -q 'not found'; then
     fail "tessora needs libraries that are not installed: $(ldd "$root/usr/bin/tessora" | grep 'not found')"
 fi
+# The window's feature modules, where it looks for them: ../lib/tessora from
+# the program. They carry the large libraries, so the package must depend on
+# those.
+for module in tessora-chart tessora-workbook; do
+    file=$root/usr/lib/tessora/$module.so
+    [ -f "$file" ] || fail "/usr/lib/tessora/$module.so missing"
+    if ldd "$file" | grep -q 'not found'; then
+        fail "$module needs libraries that are not installed: $(ldd "$file" | grep 'not found')"
+    fi
+done
+for dep in libqt6charts6 libxlsxwriter4; do
+    grep -q "^$dep\b" <<<"$dependency_lines" || fail "Depends lacks '$dep': $depends"
+done
 
 desktop=$root/usr/share/applications/tessora.desktop
 [ -f "$desktop" ] || fail "/usr/share/applications/tessora.desktop missing"

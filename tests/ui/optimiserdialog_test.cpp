@@ -1,6 +1,6 @@
 #include "formdriver.h"
 
-#include "frontierchart.h"
+#include "featuremodules.h"
 #include "optimiserdialog.h"
 #include "rowlimitsmodel.h"
 #include "schemesmodel.h"
@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <QChart>
+#include <QChartView>
 #include <QLineSeries>
 
 using tessora::OptimiserDialog;
@@ -288,7 +289,7 @@ void OptimiserDialogTest::chartDrawnOffscreen()
 
     // The frontier as a staircase, six levels, the current and the chosen
     // scheme, the target line.
-    auto *view = o.child<tessora::FrontierChart>("frontierChart");
+    auto *view = o.child<QChartView>("frontierChart");
     const QList<QAbstractSeries *> series = view->chart()->series();
     QCOMPARE(series.size(), 10);
     auto *frontier = qobject_cast<QLineSeries *>(series.front());
@@ -301,7 +302,10 @@ void OptimiserDialogTest::chartDrawnOffscreen()
 
     // Drawn to an image: a good part of it is ink, some in the frontier's
     // blue and some in the target's red.
-    const QImage image = tessora::FrontierChart::image(data, QSize(640, 420));
+    QString error;
+    const QImage image =
+        tessora::featureModules::frontierChartImage(data, QSize(640, 420), &error);
+    QVERIFY2(!image.isNull(), qPrintable(error));
     QCOMPARE(image.size(), QSize(640, 420));
     const auto near = [](QRgb pixel, QRgb colour) {
         return std::abs(qRed(pixel) - qRed(colour)) + std::abs(qGreen(pixel) - qGreen(colour)) +
