@@ -1,11 +1,11 @@
 // tessora: the desktop window.
 #include "projectcontroller.h"
 #include "qttranslations.h"
+#include "startupimages.h"
 #include "uform_zps.h"
 #include "windowcommandline.h"
 
 #include <QApplication>
-#include <QIcon>
 
 int main(int argc, char **argv)
 {
@@ -19,10 +19,9 @@ int main(int argc, char **argv)
     // Lets the desktop match the window to tessora.desktop (its taskbar icon).
     QApplication::setDesktopFileName(QStringLiteral("tessora"));
 
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 256})
-        icon.addFile(QStringLiteral(":/icons/tessora-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    // The sizes a window manager takes at start; the desktop has the others.
+    QApplication::setWindowIcon(
+        tessora::pngIcon(QStringLiteral(":/icons/tessora-%1.png"), {16, 32, 48}));
 
     tessora::TForm_ZPS form;
     form.show();

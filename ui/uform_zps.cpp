@@ -23,6 +23,7 @@
 #include "selectionfeedback.h"
 #include "selectionmodel.h"
 #include "sheetpreviewdialog.h"
+#include "startupimages.h"
 #include "statisticsmodel.h"
 #include "targetcheck.h"
 #include "undocontroller.h"
@@ -129,6 +130,7 @@ QFrame *panel(const QString &name, QWidget *parent)
 
 TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
 {
+    preloadGroupBoxFrame();
     setObjectName(QStringLiteral("Form_ZPS"));
     setWindowTitle(QStringLiteral("装配式建筑"));
 #ifdef Q_OS_WIN
