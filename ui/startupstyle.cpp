@@ -1,0 +1,107 @@
+#include "startupstyle.h"
+
+#include <QApplication>
+#include <QIconEngine>
+#include <QPointer>
+#include <QStyleOption>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace tessora {
+namespace {
+
+// An icon made on first use. Every question goes to the real icon.
+class DeferredIconEngine : public QIconEngine
+{
+public:
+    explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+               QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    void addPixmap(const QPixmap &pixmap, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().addPixmap(pixmap, mode, state);
+    }
+    void addFile(const QString &fileName, const QSize &size, QIcon::Mode mode,
+                 QIcon::State state) override
+    {
+        icon().addFile(fileName, size, mode, state);
+    }
+    bool isNull() override { return icon().isNull(); }
+    QString iconName() override { return icon().name(); }
+    QString key() const override { return QStringLiteral("tessora.deferred"); }
+    QIconEngine *clone() const override { return new DeferredIconEngine(*this); }
+
+private:
+    QIcon &icon()
+    {
+        if (!m_icon)
+            m_icon = m_make();
+        return *m_icon;
+    }
+
+    std::function<QIcon()> m_make;
+    std::optional<QIcon> m_icon;
+};
+
+} // namespace
+
+StartupStyle::StartupStyle(QStyle *base) : QProxyStyle(base)
+{
+    // QApplication takes a style named like the desktop's for the desktop's.
+    if (base)
+        setObjectName(base->objectName());
+}
+
+QIcon StartupStyle::standardIcon(StandardPixmap icon, const QStyleOption *option,
+                                 const QWidget *widget) const
+{
+    if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
+        return QProxyStyle::standardIcon(icon, option, widget);
+    // The option lives only for this call, so its direction is kept (without
+    // one the style reads the application's then); the widget may go before
+    // the icon is used.
+    std::optional<Qt::LayoutDirection> direction;
+    if (option)
+        direction = option->direction;
+    QPointer<QWidget> owner = const_cast<QWidget *>(widget);
+    QPointer<const StartupStyle> self = this;
+    return QIcon(new DeferredIconEngine([self, owner, icon, direction] {
+        if (!self)
+            return QIcon();
+        if (!direction)
+            return self->QProxyStyle::standardIcon(icon, nullptr, owner.data());
+        QStyleOption kept;
+        kept.direction = *direction;
+        return self->QProxyStyle::standardIcon(icon, &kept, owner.data());
+    }));
+}
+
+void StartupStyle::install()
+{
+    QApplication::setStyle(new StartupStyle(QApplication::style()));
+}
+
+} // namespace tessora
