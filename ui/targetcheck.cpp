@@ -39,17 +39,21 @@ void TargetCheck::refresh()
 {
     const CellValue &rate = m_results.cell(ResultsTable::Totals, ResultsTable::Weighted);
     setText(QString::fromStdString(targetCheckText(m_target, rate)));
+    QString sheet;
     switch (targetState(m_target, rate)) {
     case TargetState::Met:
-        setStyleSheet(QStringLiteral("color: #1b7d2a;"));
+        sheet = QStringLiteral("color: #1b7d2a;");
         break;
     case TargetState::Missed:
-        setStyleSheet(QStringLiteral("color: #c0261d;"));
+        sheet = QStringLiteral("color: #c0261d;");
         break;
     case TargetState::NotComputed:
-        setStyleSheet(QString());
         break;
     }
+    // Setting a style sheet re-polishes the label even when it is the same
+    // one, which costs more than the rest of a level click's work together.
+    if (sheet != styleSheet())
+        setStyleSheet(sheet);
 }
 
 } // namespace tessora

@@ -106,16 +106,22 @@ private slots:
     void chartDrawnOffscreen();
 };
 
+const QColor kMissed(0xc0, 0x26, 0x1d);
+
 void OptimiserDialogTest::targetCheckFollowsTheRate_data()
 {
     QTest::addColumn<QString>("level");
     QTest::addColumn<double>("target");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("colour"); // invalid: the label's usual colour
+    const QColor met(0x1b, 0x7d, 0x2a);
     // Rates 45.05 and 50.15 of the levels, less the target.
-    QTest::newRow("nothing calculated") << QString() << 50.0 << "目标 50.00%：尚未计算";
-    QTest::newRow("45% short of 50") << "45%" << 50.0 << "目标 50.00%：不满足，差 4.95%";
-    QTest::newRow("50% above 50") << "50%" << 50.0 << "目标 50.00%：满足，余量 0.15%";
-    QTest::newRow("45% above 45") << "45%" << 45.0 << "目标 45.00%：满足，余量 0.05%";
+    QTest::newRow("nothing calculated")
+        << QString() << 50.0 << "目标 50.00%：尚未计算" << QColor();
+    QTest::newRow("45% short of 50")
+        << "45%" << 50.0 << "目标 50.00%：不满足，差 4.95%" << kMissed;
+    QTest::newRow("50% above 50") << "50%" << 50.0 << "目标 50.00%：满足，余量 0.15%" << met;
+    QTest::newRow("45% above 45") << "45%" << 45.0 << "目标 45.00%：满足，余量 0.05%" << met;
 }
 
 void OptimiserDialogTest::targetCheckFollowsTheRate()
@@ -123,19 +129,23 @@ void OptimiserDialogTest::targetCheckFollowsTheRate()
     QFETCH(QString, level);
     QFETCH(double, target);
     QFETCH(QString, text);
+    QFETCH(QColor, colour);
     FormDriver d;
     auto *check = d.form().findChild<tessora::TargetCheck *>(QStringLiteral("targetCheck"));
     QVERIFY(check);
     QVERIFY(check->isVisible());
+    const QColor usual = check->palette().color(QPalette::WindowText);
     d.form().setTarget(target);
     if (!level.isEmpty())
         d.chooseLevel(level);
     QCOMPARE(check->text(), text);
+    QCOMPARE(check->palette().color(QPalette::WindowText), colour.isValid() ? colour : usual);
     // It follows each later change of the rate: level "30%" gives 35.75.
     d.chooseLevel(QStringLiteral("30%"));
     QCOMPARE(check->text(), QStringLiteral("目标 %1%：不满足，差 %2%")
                                 .arg(target, 0, 'f', 2)
                                 .arg(target - 35.75, 0, 'f', 2));
+    QCOMPARE(check->palette().color(QPalette::WindowText), kMissed);
 }
 
 // Worked by hand from the built-in data: 柱 100 % and 水平板类构件 25 %, with
