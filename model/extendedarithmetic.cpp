@@ -301,7 +301,7 @@ double add(double a, double b)
 
 } // namespace reference
 
-double multiply(const Extended &a, double b)
+double reference::multiply(const Extended &a, double b)
 {
     if (std::isnan(b))
         return b;
@@ -316,7 +316,7 @@ double multiply(const Extended &a, double b)
     return roundTwice(multiplyExact(a, Extended::fromDouble(b)));
 }
 
-std::int64_t toCurrency(double x)
+std::int64_t reference::toCurrency(double x)
 {
     requireNumber(x);
     if (x == 0)
@@ -325,7 +325,7 @@ std::int64_t toCurrency(double x)
         roundToExtended(multiplyExact(Extended::fromDouble(x), Extended::fromDouble(10000.0))));
 }
 
-std::int64_t multiplyCurrency(std::int64_t count, double x)
+std::int64_t reference::multiplyCurrency(std::int64_t count, double x)
 {
     requireNumber(x);
     if (count == 0 || x == 0)
@@ -348,13 +348,9 @@ std::int64_t divideCurrency(std::int64_t count, double x)
                                                       n.exponent, d.significand, d.exponent)));
 }
 
-std::int64_t addCurrency(std::int64_t a, std::int64_t b)
+void detail::raiseOverflow()
 {
-    constexpr auto max = std::numeric_limits<std::int64_t>::max();
-    constexpr auto min = std::numeric_limits<std::int64_t>::min();
-    if ((b > 0 && a > max - b) || (b < 0 && a < min - b))
-        throw CalculationError(Kind::Overflow);
-    return a + b;
+    throw CalculationError(Kind::Overflow);
 }
 
 std::int64_t integerToCurrency(std::int64_t n)

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "wideinteger.h"
+
 namespace tessora {
 
 // A number in the x87 extended format: a 64-bit significand with an explicit
@@ -40,23 +42,31 @@ double divide(double a, double b);
 double add(double a, double b);
 double multiply(const Extended &a, double b);
 
-// The three operations above are made of these two halves, exposed so that the
-// tests can hold them against each other. `shortcut` returns the hardware's
-// double result where it is provably the x87 one, and nothing otherwise (nor
-// for any operand or result that is zero, subnormal, infinite, NaN or near the
-// ends of the range); `reference` always takes the long way through integers.
+// These operations, and the currency ones below but for divideCurrency, are
+// made of these two halves, exposed so that the tests can hold them against
+// each other. `shortcut` returns the long way's result where it is provably
+// found at less cost (mostly the hardware's double), and nothing otherwise
+// (nor for any operand or result that is zero, subnormal, infinite, NaN or
+// near the ends of the range); `reference` always takes the long way through
+// integers.
 // The shortcuts are defined below, so that callers in a hot loop inline them.
 namespace shortcut {
 std::optional<double> multiply(double a, double b);
 std::optional<double> divide(double a, double b);
 std::optional<double> add(double a, double b);
+std::optional<double> multiply(const Extended &a, double b);
 std::optional<double> currencyToDouble(std::int64_t count);
+std::optional<std::int64_t> toCurrency(double x);
+std::optional<std::int64_t> multiplyCurrency(std::int64_t count, double x);
 } // namespace shortcut
 namespace reference {
 double multiply(double a, double b);
 double divide(double a, double b);
 double add(double a, double b);
+double multiply(const Extended &a, double b);
 double currencyToDouble(std::int64_t count);
+std::int64_t toCurrency(double x);
+std::int64_t multiplyCurrency(std::int64_t count, double x);
 } // namespace reference
 
 // Currency is a signed count of ten-thousandths.
@@ -88,6 +98,7 @@ namespace detail {
 constexpr bool kDoublePrecision = FLT_EVAL_METHOD == 0;
 
 constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
+constexpr std::uint64_t kExponent = std::uint64_t{0x7ff} << 52;
 
 inline int biasedExponent(std::uint64_t bits)
 {
@@ -117,6 +128,21 @@ inline std::uint64_t magnitude(std::uint64_t d)
 {
     return (d >> 63) != 0 ? std::uint64_t{0} - d : d;
 }
+
+// The whole number nearest +-m * 2^-s, ties to even, for m < 2^63 and s from
+// 0 to 63: what the long way rounds a product to when it is exact in 63 bits,
+// and so exact in the extended format too. Fits an int64 as m does.
+inline std::int64_t nearestWhole(bool negative, std::uint64_t m, int s)
+{
+    const std::uint64_t unit = std::uint64_t{1} << s;
+    std::uint64_t whole = m >> s;
+    const std::uint64_t twiceRest = (m & (unit - 1)) << 1;
+    whole += twiceRest > unit || (twiceRest == unit && (whole & 1) != 0) ? 1 : 0;
+    const auto n = static_cast<std::int64_t>(whole);
+    return negative ? -n : n;
+}
+
+[[noreturn]] void raiseOverflow();
 
 } // namespace detail
 
@@ -224,6 +250,70 @@ inline std::optional<double> shortcut::currencyToDouble(std::int64_t count)
     return static_cast<double>(count) / 10000.0;
 }
 
+// An extended number (a weight such as 0.6) times a double, rounded as the
+// long way rounds it, to 64 bits and then to 53, with the product's 128 bits
+// in hand; for normal b and a normal result only.
+inline std::optional<double> shortcut::multiply(const Extended &a, double b)
+{
+    using namespace detail;
+    const auto y = std::bit_cast<std::uint64_t>(b);
+    if ((a.significand >> 63) == 0 || !isNormal(biasedExponent(y)))
+        return std::nullopt;
+    // The significands' product, its leading bit brought to bit 127.
+    wide::U128 p = wide::multiply(a.significand, significandOf(y) << 11);
+    const int shift = (p.hi >> 63) != 0 ? 0 : 1;
+    p.hi = (p.hi << shift) | (p.lo >> 63 >> (1 - shift));
+    p.lo <<= shift;
+    // To 64 bits; a carry out of them is left to the long way.
+    std::uint64_t m = p.hi;
+    if ((p.lo >> 63) != 0 && ((p.lo << 1) != 0 || (m & 1) != 0) && ++m == 0)
+        return std::nullopt;
+    // To 53 bits.
+    std::uint64_t kept = m >> 11;
+    const std::uint64_t below = m & 0x7ff;
+    kept += below > 0x400 || (below == 0x400 && (kept & 1) != 0) ? 1 : 0;
+    // value = kept * 2^(a.exponent + eb + 64 - shift), eb = biased(b) - 1075.
+    // Below the normal range the long way rounds at another bit.
+    int biased = a.exponent + biasedExponent(y) - shift + 64;
+    if (biased < 1 || biased > 2045)
+        return std::nullopt;
+    if (kept == (std::uint64_t{1} << 53)) {
+        kept >>= 1;
+        ++biased;
+    }
+    const std::uint64_t sign = (std::uint64_t{a.negative} << 63) ^ (y & ~(kFraction | kExponent));
+    return std::bit_cast<double>(sign | std::uint64_t(biased) << 52 | (kept & kFraction));
+}
+
+// x * 10000 = mx * 625 * 2^(ex + 4) has at most 63 significant bits.
+inline std::optional<std::int64_t> shortcut::toCurrency(double x)
+{
+    using namespace detail;
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const int s = 1071 - biasedExponent(bits); // -(ex + 4)
+    if (!isNormal(biasedExponent(bits)) || s < 0 || s > 63)
+        return std::nullopt;
+    return nearestWhole((bits >> 63) != 0, significandOf(bits) * 625, s);
+}
+
+// count * x is exact in 63 bits where count's odd part is below 2^10, as
+// with weights such as 4000 = 125 * 2^5.
+inline std::optional<std::int64_t> shortcut::multiplyCurrency(std::int64_t count, double x)
+{
+    using namespace detail;
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const std::uint64_t c = count < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(count)
+                                      : static_cast<std::uint64_t>(count);
+    if (c == 0 || !isNormal(biasedExponent(bits)))
+        return std::nullopt;
+    const int zeros = std::countr_zero(c);
+    const std::uint64_t odd = c >> zeros;
+    const int s = 1075 - biasedExponent(bits) - zeros;
+    if (odd >= 1024 || s < 0 || s > 63)
+        return std::nullopt;
+    return nearestWhole((count < 0) != ((bits >> 63) != 0), significandOf(bits) * odd, s);
+}
+
 inline double multiply(double a, double b)
 {
     if (const auto r = shortcut::multiply(a, b))
@@ -250,6 +340,34 @@ inline double currencyToDouble(std::int64_t count)
     if (const auto r = shortcut::currencyToDouble(count))
         return *r;
     return reference::currencyToDouble(count);
+}
+
+inline double multiply(const Extended &a, double b)
+{
+    if (const auto r = shortcut::multiply(a, b))
+        return *r;
+    return reference::multiply(a, b);
+}
+
+inline std::int64_t toCurrency(double x)
+{
+    if (const auto r = shortcut::toCurrency(x))
+        return *r;
+    return reference::toCurrency(x);
+}
+
+inline std::int64_t multiplyCurrency(std::int64_t count, double x)
+{
+    if (const auto r = shortcut::multiplyCurrency(count, x))
+        return *r;
+    return reference::multiplyCurrency(count, x);
+}
+
+inline std::int64_t addCurrency(std::int64_t a, std::int64_t b)
+{
+    if ((b > 0 && a > INT64_MAX - b) || (b < 0 && a < INT64_MIN - b))
+        detail::raiseOverflow();
+    return a + b;
 }
 
 } // namespace x87

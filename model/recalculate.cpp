@@ -25,20 +25,22 @@ namespace {
 using S = StatisticsTable;
 using R = ResultsTable;
 
-// The weights of the flagged sums, as extended constants (0.6 for Z1).
+// The weights of the flagged sums, as extended constants (0.6 for Z1). Made
+// when the program starts, so that reading one needs no guard.
+const std::array<Extended, kCategoryCount> kFlaggedWeights = [] {
+    std::array<Extended, kCategoryCount> w{};
+    for (int c = 0; c < kCategoryCount; ++c) {
+        const CategoryDefinition &definition = categoryDefinition(static_cast<Category>(c));
+        if (definition.flaggedWeightDenominator != 0)
+            w[static_cast<std::size_t>(c)] = Extended::nearestQuotient(
+                definition.flaggedWeightNumerator, definition.flaggedWeightDenominator);
+    }
+    return w;
+}();
+
 const Extended &flaggedWeight(Category category)
 {
-    static const std::array<Extended, kCategoryCount> weights = [] {
-        std::array<Extended, kCategoryCount> w{};
-        for (int c = 0; c < kCategoryCount; ++c) {
-            const CategoryDefinition &definition = categoryDefinition(static_cast<Category>(c));
-            if (definition.flaggedWeightDenominator != 0)
-                w[static_cast<std::size_t>(c)] = Extended::nearestQuotient(
-                    definition.flaggedWeightNumerator, definition.flaggedWeightDenominator);
-        }
-        return w;
-    }();
-    return weights[static_cast<std::size_t>(categoryIndex(category))];
+    return kFlaggedWeights[static_cast<std::size_t>(categoryIndex(category))];
 }
 
 // The generic way: every step on cell values, as the formulas read.
@@ -372,8 +374,10 @@ struct Calculation
     TESSORA_INLINE_CALLS void compute()
     {
         // Usage: the product first, then the division.
-        forEach<kRowCount>([&](auto r) { usage[r] = multiply(ratio[r], total[r]); });
-        forEach<kRowCount>([&](auto r) { usage[r] = divide(usage[r], definitions::kPercent); });
+        for (std::size_t r = 0; r < kRowCount; ++r)
+            usage[r] = multiply(ratio[r], total[r]);
+        for (std::size_t r = 0; r < kRowCount; ++r)
+            usage[r] = divide(usage[r], definitions::kPercent);
         // Q = constant x usage / divisor; a zero divisor leaves it empty.
         std::array<double, kCategoryCount> shared{};
         forEach<kCategoryCount>(
@@ -389,11 +393,12 @@ struct Calculation
                                : divide(multiply(definition.scoreConstant, usage[r]), divisor);
             }
         });
-        forEach<kRowCount>([&](auto r) { work[r] = multiply(usage[r], coefficient[r]); });
-        forEach<kRowCount>([&](auto r) {
+        for (std::size_t r = 0; r < kRowCount; ++r)
+            work[r] = multiply(usage[r], coefficient[r]);
+        for (std::size_t r = 0; r < kRowCount; ++r) {
             increment[r] = multiply(work[r], price[r]);
             implemented[r] = ratio[r] > 0.0; // false for null
-        });
+        }
         forEach<kCategoryCount>([&](auto c) {
             constexpr auto category = static_cast<Category>(c());
             constexpr int row = R::categoryRow(category);
@@ -413,15 +418,16 @@ struct Calculation
 
     TESSORA_INLINE_CALLS void write(StatisticsTable &st, ResultsTable &results) const
     {
-        forEach<kRowCount>([&](auto r) {
+        for (int r = 0; r < kRowCount; ++r) {
+            const auto i = static_cast<std::size_t>(r);
             Table::RowWriter cells(st, r);
-            cells.setFloat(S::Usage, cellContent(usage[r]));
-            if constexpr (rowDefinition(r).divisor != ScoreDivisor::None)
-                cells.setFloat(S::Score, cellContent(score[r]));
-            cells.setFloat(S::WorkQuantity, cellContent(work[r]));
-            cells.setFloat(S::Increment, cellContent(increment[r]));
-            cells.setBoolean(S::Implemented, implemented[r]);
-        });
+            cells.setFloat(S::Usage, cellContent(usage[i]));
+            if (definitions::kRows[i].divisor != ScoreDivisor::None)
+                cells.setFloat(S::Score, cellContent(score[i]));
+            cells.setFloat(S::WorkQuantity, cellContent(work[i]));
+            cells.setFloat(S::Increment, cellContent(increment[i]));
+            cells.setBoolean(S::Implemented, implemented[i]);
+        }
         forEach<R::RowCount>([&](auto row) {
             Table::RowWriter cells(results, row);
             if constexpr (row < R::Totals)

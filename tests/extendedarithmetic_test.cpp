@@ -18,6 +18,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #if defined(__unix__)
@@ -1757,6 +1758,217 @@ TEST(X87Shortcut, EdgeOperands)
                     t.check(negateIf((signs & 1) != 0, a), negateIf((signs & 2) != 0, b));
         t.finish();
     }
+}
+
+// The shortcuts of the operations that are not double op double: wherever one
+// answers, its result must be the reference's; and the operation as a whole
+// must give what its reference gives, errors included.
+template <class Operand, class Result> struct MixedShortcutCase
+{
+    const char *operands;
+    u64 stream;
+    int count;
+    std::pair<Operand, double> (*generate)(Rng &);
+    double takenAtLeast; // the least share the shortcut must answer
+};
+
+template <class Operand, class Result>
+void runMixedShortcutCases(const char *name,
+                           std::span<const MixedShortcutCase<Operand, Result>> cases,
+                           std::optional<Result> (*shortcut)(const Operand &, double),
+                           Result (*reference)(const Operand &, double),
+                           Result (*whole)(const Operand &, double),
+                           std::string (*describeOperand)(const Operand &))
+{
+    const auto outcome = [](auto compute) -> std::pair<std::optional<ErrorKind>, Result> {
+        try {
+            return {std::nullopt, compute()};
+        } catch (const CalculationError &e) {
+            return {e.kind(), Result{}};
+        }
+    };
+    const auto same = [](Result a, Result b) {
+        if constexpr (std::is_same_v<Result, double>)
+            return bitsOf(a) == bitsOf(b);
+        else
+            return a == b;
+    };
+    for (const auto &c : cases) {
+        const u64 seed = streamSeed(c.stream);
+        Rng rng(seed);
+        u64 taken = 0;
+        u64 mismatches = 0;
+        for (int i = 0; i < c.count; ++i) {
+            const auto [a, b] = c.generate(rng);
+            const auto expected = outcome([&] { return reference(a, b); });
+            const auto got = outcome([&] { return whole(a, b); });
+            const bool wholeMatches =
+                got.first == expected.first && (got.first || same(got.second, expected.second));
+            const std::optional<Result> fast = shortcut(a, b);
+            const bool fastMatches = !fast || (!expected.first && same(*fast, expected.second));
+            taken += fast ? 1 : 0;
+            if ((!wholeMatches || !fastMatches) && ++mismatches <= 20)
+                ADD_FAILURE() << name << "(" << describeOperand(a) << ", " << hex(b)
+                              << "): " << (wholeMatches ? "shortcut" : "whole")
+                              << " differs from the "
+                              << "reference";
+        }
+        std::printf("[ shortcut ] %s, %s: seed 0x%016" PRIx64 ", %d pairs, %" PRIu64
+                    " taken, %" PRIu64 " mismatches\n",
+                    name, c.operands, seed, c.count, taken, mismatches);
+        EXPECT_EQ(mismatches, 0u) << name << ", " << c.operands;
+        EXPECT_GE(static_cast<double>(taken), c.takenAtLeast * c.count)
+            << name << ", " << c.operands << ": the shortcut rarely answers";
+    }
+}
+
+Extended randomWeight(Rng &rng)
+{
+    Extended e = coin(rng)
+                     ? Extended::nearestQuotient(uniform(rng, 1, 1000), uniform(rng, 1, 1000))
+                     : Extended::nearestQuotient(rng() | 1, rng() >> uniformInt(rng, 1, 63) | 1);
+    e.negative = coin(rng);
+    return e;
+}
+
+// A double at the edges of the normal range, or zero, subnormal, infinite, NaN.
+double edgeDouble(Rng &rng)
+{
+    static const double kEdges[] = {0.0,
+                                    DBL_TRUE_MIN,
+                                    DBL_MIN,
+                                    std::nextafter(DBL_MIN, 1.0),
+                                    0x1.8p-1021,
+                                    0x1p1022,
+                                    DBL_MAX,
+                                    HUGE_VAL,
+                                    std::numeric_limits<double>::quiet_NaN()};
+    return negateIf(coin(rng), kEdges[uniform(rng, 0, std::size(kEdges) - 1)]);
+}
+
+std::string describeCount(const i64 &count)
+{
+    return std::to_string(count);
+}
+
+TEST(X87Shortcut, ExtendedTimesDouble)
+{
+    using Case = MixedShortcutCase<Extended, double>;
+    static const Case kCases[] = {
+        {"weights times realistic values", 101, 300'000,
+         [](Rng &rng) {
+             return std::pair{randomWeight(rng), realisticValue(rng)};
+         },
+         0.9},
+        {"weights times random doubles", 102, 300'000,
+         [](Rng &rng) {
+             return std::pair{randomWeight(rng), randomFinite(rng)};
+         },
+         0.5},
+        // b near n / d, so that the product falls next to a power of two,
+        // where the rounding carries into the exponent.
+        {"products next to powers of two", 103, 300'000,
+         [](Rng &rng) {
+             const u64 n = uniform(rng, 1, 1000);
+             const u64 d = uniform(rng, 1, 1000);
+             const double b = nudged(rng, static_cast<double>(d) / static_cast<double>(n));
+             return std::pair{Extended::nearestQuotient(n, d), b * randomPowerOfTwo(rng)};
+         },
+         0.5},
+        // Significands of all ones, whose first rounding may carry out of 64 bits.
+        {"long significands", 104, 300'000,
+         [](Rng &rng) {
+             const Extended e{coin(rng), ~u64{0} - uniform(rng, 0, 3), uniformInt(rng, -70, -60)};
+             return std::pair{e, negateIf(coin(rng), scaled(randomSignificand(rng) |
+                                                                lowMask(uniformInt(rng, 0, 52)),
+                                                            uniformInt(rng, -60, 60)))};
+         },
+         0.5},
+        // Products at the ends of the normal range, and operands that are not
+        // normal numbers, which the shortcut must decline.
+        {"range edges", 105, 300'000,
+         [](Rng &rng) {
+             const Extended e = randomWeight(rng);
+             if (coin(rng))
+                 return std::pair{e, edgeDouble(rng)};
+             const double b =
+                 scaled(randomSignificand(rng),
+                        coin(rng) ? uniformInt(rng, -1080, -1060) : uniformInt(rng, 960, 971));
+             return std::pair{e, negateIf(coin(rng), b)};
+         },
+         0.2},
+    };
+    runMixedShortcutCases<Extended, double>(
+        "multiply", kCases, x87::shortcut::multiply, x87::reference::multiply,
+        [](const Extended &a, double b) { return x87::multiply(a, b); }, describeExtended);
+}
+
+TEST(X87Shortcut, CurrencyCounts)
+{
+    using Case = MixedShortcutCase<i64, i64>;
+    // toCurrency(x) takes no count; the cases pass 0 and ignore it.
+    static const Case kToCurrency[] = {
+        {"realistic values", 111, 300'000,
+         [](Rng &rng) {
+             return std::pair{i64{0}, realisticValue(rng)};
+         },
+         0.8},
+        {"ties and edges", 112, 300'000,
+         [](Rng &rng) {
+             return std::pair{i64{0}, currencyEdgeValue(rng)};
+         },
+         0.3},
+        // Around the shortcut's bounds: |x| near 2^48 and 2^-15, each way.
+        {"bounds of the shortcut", 113, 300'000,
+         [](Rng &rng) {
+             const int e = coin(rng) ? uniformInt(rng, 45, 52) : uniformInt(rng, -70, -60);
+             return std::pair{i64{0}, negateIf(coin(rng), scaled(randomSignificand(rng), e))};
+         },
+         0.2},
+        {"random doubles and edges", 114, 300'000,
+         [](Rng &rng) {
+             return std::pair{i64{0}, coin(rng) ? edgeDouble(rng) : randomFinite(rng)};
+         },
+         0.0},
+    };
+    runMixedShortcutCases<i64, i64>(
+        "toCurrency", kToCurrency,
+        [](const i64 &, double x) { return x87::shortcut::toCurrency(x); },
+        [](const i64 &, double x) { return x87::reference::toCurrency(x); },
+        [](const i64 &, double x) { return x87::toCurrency(x); }, describeCount);
+
+    // Counts whose odd part is below 2^10, as the weights are, and the ones
+    // just past it; ties; and the ends of the range.
+    // Counts whose odd part is below 2^10, as the weights are, and the ones
+    // just past it; ties; and the ends of the range.
+    static const Case kMultiplyCurrency[] = {
+        {"weights times realistic values", 121, 300'000,
+         [](Rng &rng) {
+             static const i64 kWeights[] = {1000, 2500, 3000, 3500, 4000};
+             return std::pair{kWeights[uniform(rng, 0, 4)], realisticValue(rng)};
+         },
+         0.8},
+        {"small odd parts", 122, 300'000,
+         [](Rng &rng) {
+             const i64 odd = static_cast<i64>(uniform(rng, 0, 1100) | 1);
+             const i64 count = (coin(rng) ? -odd : odd) << uniformInt(rng, 0, 20);
+             return std::pair{count, coin(rng) ? realisticValue(rng) : currencyEdgeValue(rng)};
+         },
+         0.5},
+        {"products next to halves", 123, 300'000, countTimesNearHalf, 0.0},
+        {"large counts", 124, 300'000, largeCountOperands, 0.0},
+        {"random counts and doubles", 125, 300'000,
+         [](Rng &rng) {
+             return std::pair{coin(rng) ? randomCount(rng) : realisticCount(rng),
+                              coin(rng) ? edgeDouble(rng) : randomFinite(rng)};
+         },
+         0.0},
+    };
+    runMixedShortcutCases<i64, i64>(
+        "multiplyCurrency", kMultiplyCurrency,
+        [](const i64 &count, double x) { return x87::shortcut::multiplyCurrency(count, x); },
+        [](const i64 &count, double x) { return x87::reference::multiplyCurrency(count, x); },
+        [](const i64 &count, double x) { return x87::multiplyCurrency(count, x); }, describeCount);
 }
 
 } // namespace
