@@ -10,6 +10,7 @@
 #include "formulatips.h"
 #include "gridcolumn.h"
 #include "gridexport.h"
+#include "groupbox.h"
 #include "itemroles.h"
 #include "keyboardnavigation.h"
 #include "mainmenu.h"
@@ -261,7 +262,7 @@ QWidget *TForm_ZPS::createTitlePanel()
 QGroupBox *TForm_ZPS::createRadioGroup(const QString &name, const QString &caption,
                                        const QStringList &items, int columns, QButtonGroup *group)
 {
-    auto *box = new QGroupBox(caption);
+    auto *box = new GroupBox(caption);
     box->setObjectName(name);
     auto *grid = new QGridLayout(box);
     grid->setContentsMargins(6, 0, 6, 2);
@@ -315,7 +316,7 @@ QWidget *TForm_ZPS::createCentrePanel()
     setUpStatisticsView();
     layout->addWidget(m_statisticsView, 1);
 
-    auto *results = new QGroupBox(QStringLiteral("计算成果"), centre);
+    auto *results = new GroupBox(QStringLiteral("计算成果"), centre);
     results->setObjectName(QStringLiteral("计算成果"));
     results->setFixedHeight(kResultsHeight);
     auto *resultsLayout = new QHBoxLayout(results);

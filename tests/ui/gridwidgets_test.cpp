@@ -3,6 +3,7 @@
 #include "bandedheaderview.h"
 #include "cellvariant.h"
 #include "gridcolumn.h"
+#include "groupbox.h"
 #include "itemroles.h"
 #include "mergedcellstableview.h"
 #include "ratiospinbox.h"
@@ -12,6 +13,10 @@
 #include "statisticsmodel.h"
 
 #include <QAbstractItemModelTester>
+#include <QGroupBox>
+#include <QPainter>
+#include <QRadioButton>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -38,6 +43,8 @@ private slots:
     void ratioSpinSteps();
     void moneyIsYuanInEveryLocale_data();
     void moneyIsYuanInEveryLocale();
+    void groupBoxRepaintsLikeQt_data();
+    void groupBoxRepaintsLikeQt();
 };
 
 void GridWidgetsTest::adaptersPassTheModelTester()
@@ -316,6 +323,40 @@ void GridWidgetsTest::moneyIsYuanInEveryLocale()
     QFETCH(double, amount);
     QFETCH(QString, text);
     QCOMPARE(displayText(CellValue::real(amount), DisplayFormat::Currency, QLocale(locale)), text);
+}
+
+void GridWidgetsTest::groupBoxRepaintsLikeQt_data()
+{
+    QTest::addColumn<bool>("checkable");
+    QTest::addColumn<QRect>("exposed"); // in the box; (0, 0) is its corner
+    QTest::newRow("all") << false << QRect(0, 0, 260, 120);
+    QTest::newRow("below the title") << false << QRect(10, 40, 120, 30);
+    QTest::newRow("across the title") << false << QRect(4, 2, 60, 40);
+    QTest::newRow("title's last row") << false << QRect(0, 0, 260, 1);
+    QTest::newRow("checkable, all") << true << QRect(0, 0, 260, 120);
+    QTest::newRow("checkable, below") << true << QRect(0, 50, 260, 40);
+}
+
+// A part of the box repainted by itself (as when a button in it changes)
+// gives the pixels Qt's own group box gives there, title or no title.
+void GridWidgetsTest::groupBoxRepaintsLikeQt()
+{
+    QFETCH(bool, checkable);
+    QFETCH(QRect, exposed);
+    const auto paint = [&](QGroupBox &box) {
+        box.setCheckable(checkable);
+        auto *layout = new QVBoxLayout(&box);
+        layout->addWidget(new QRadioButton(QStringLiteral("45%"), &box));
+        box.resize(260, 120);
+        QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::magenta);
+        box.render(&image, QPoint(), QRegion(exposed));
+        return image;
+    };
+    const QString title = QStringLiteral("推荐装配式比例：");
+    QGroupBox qt(title);
+    tessora::GroupBox ours(title);
+    QCOMPARE(paint(ours), paint(qt));
 }
 
 QTEST_MAIN(GridWidgetsTest)
