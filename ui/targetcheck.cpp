@@ -39,21 +39,25 @@ void TargetCheck::refresh()
 {
     const CellValue &rate = m_results.cell(ResultsTable::Totals, ResultsTable::Weighted);
     setText(QString::fromStdString(targetCheckText(m_target, rate)));
-    QString sheet;
-    switch (targetState(m_target, rate)) {
+    const TargetState state = targetState(m_target, rate);
+    if (state == m_shownState)
+        return;
+    m_shownState = state;
+    // The verdict's colour through the palette: a style sheet would be parsed
+    // and the label re-polished on every change, at a cost above the rest of
+    // a level click's work together.
+    QPalette colours;
+    switch (state) {
     case TargetState::Met:
-        sheet = QStringLiteral("color: #1b7d2a;");
+        colours.setColor(QPalette::WindowText, QColor(0x1b, 0x7d, 0x2a));
         break;
     case TargetState::Missed:
-        sheet = QStringLiteral("color: #c0261d;");
+        colours.setColor(QPalette::WindowText, QColor(0xc0, 0x26, 0x1d));
         break;
     case TargetState::NotComputed:
         break;
     }
-    // Setting a style sheet re-polishes the label even when it is the same
-    // one, which costs more than the rest of a level click's work together.
-    if (sheet != styleSheet())
-        setStyleSheet(sheet);
+    setPalette(state == TargetState::NotComputed ? QPalette() : colours);
 }
 
 } // namespace tessora

@@ -29,6 +29,7 @@ private:
 
     ResultsTable &m_results;
     double m_target = kDefaultTarget;
+    TargetState m_shownState = TargetState::NotComputed; // the label's colour
 };
 
 } // namespace tessora
