@@ -276,12 +276,15 @@ int CalculationSheet::print(QPrinter &printer) const
         document.drawContents(&painter, QRectF(QPointF(0, page * pageSize.height()), pageSize));
         painter.restore();
         if (!onePage) {
+            // In the printer's own units, where a point size means points:
+            // under the layout's scale it would come out that much larger,
+            // below the page.
             painter.save();
-            painter.scale(scale, scale);
             QFont small = painter.font();
             small.setPointSizeF(8);
             painter.setFont(small);
-            painter.drawText(QRectF(0, area.height() - footer, area.width(), footer),
+            painter.drawText(QRectF(0, (area.height() - footer) * scale, area.width() * scale,
+                                    footer * scale),
                              Qt::AlignCenter,
                              QStringLiteral("第 %1 页 共 %2 页").arg(page + 1).arg(pages));
             painter.restore();

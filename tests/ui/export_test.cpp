@@ -56,6 +56,7 @@ class ExportTest : public QObject
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void pdfIsARealTextDocument();
+    void longSheetHasNumberedPages();
     void workbookHoldsNumbers();
     void exportIntoAMissingFolderFailsCleanly();
     void proposedNames();
@@ -85,6 +86,36 @@ void ExportTest::pdfIsARealTextDocument()
     // One page: no page numbers, no second page.
     QCOMPARE(text.count(QLatin1Char('\f')), 1);
     QVERIFY(!text.contains(QStringLiteral("第 1 页")));
+}
+
+// A sheet too long for one page (a project described at great length) runs
+// over pages, each numbered at its foot in the type of the text.
+void ExportTest::longSheetHasNumberedPages()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    FormDriver d;
+    typicalProject(d);
+    tessora::ProjectDetails details = d.form().project().details();
+    for (int i = 0; i < 400; ++i)
+        details.client += "滨江置业有限公司第" + std::to_string(i + 1) + "分公司、";
+    d.form().project().setDetails(details);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    QVERIFY(d.form().exports().exportPdf(pdf));
+    const QString text = run(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QVERIFY2(pages.size() >= 2, qPrintable(text.left(400)));
+    for (int p = 0; p < pages.size(); ++p) {
+        // pdftotext drops the narrow spaces between Chinese characters.
+        QString page = pages[p];
+        page.remove(QLatin1Char(' '));
+        const QString foot = QStringLiteral("第%1页共%2页").arg(p + 1).arg(pages.size());
+        QVERIFY2(page.contains(foot), qPrintable(foot + QStringLiteral(" not on its page")));
+    }
+    // The sheet's end is still there, on the last page.
+    QVERIFY(pages.back().contains(QStringLiteral("王五")));
 }
 
 void ExportTest::workbookHoldsNumbers()
