@@ -230,8 +230,9 @@ QString CalculationSheet::html() const
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         m_chart.save(&buffer, "PNG");
-        html += QStringLiteral("<p><img src=\"data:image/png;base64,%1\" width=\"480\"></p>")
-                    .arg(QString::fromLatin1(png.toBase64()));
+        html += QStringLiteral("<p><img src=\"data:image/png;base64,%1\" width=\"%2\"></p>")
+                    .arg(QString::fromLatin1(png.toBase64()))
+                    .arg(m_chart.width() * 2 / 3);
     }
     html += formulasBlock();
     html += signatureBlock();

@@ -3,6 +3,7 @@
 #include "project.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 class QPrinter;
@@ -23,6 +24,9 @@ public:
 
     // A picture to print below the results (the rate against cost chart).
     void setChart(const QImage &chart) { m_chart = chart; }
+    // The size to draw the chart at; the sheet shows it at two thirds of it,
+    // sharp on paper.
+    static constexpr QSize kChartSize{720, 450};
 
     static constexpr const char *kTitle = "装配式建筑预制装配率计算书";
     // The cost increments are per square metre of floor area.

@@ -16,8 +16,11 @@ namespace tessora {
 
 ExportActions::ExportActions(TForm_ZPS &form)
     : QObject(&form), m_form(form), m_pdf(new QAction(QStringLiteral("导出 PDF…"), this)),
-      m_excel(new QAction(QStringLiteral("导出 Excel…"), this))
+      m_excel(new QAction(QStringLiteral("导出 Excel…"), this)),
+      m_sheetChart(new QAction(QStringLiteral("计算书附图表"), this))
 {
+    m_sheetChart->setObjectName(QStringLiteral("sheetChart"));
+    m_sheetChart->setCheckable(true);
     m_pdf->setObjectName(QStringLiteral("exportPdf"));
     m_pdf->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     m_pdf->setShortcutContext(Qt::WindowShortcut);

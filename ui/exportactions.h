@@ -21,6 +21,9 @@ public:
 
     QAction *pdfAction() const { return m_pdf; }
     QAction *excelAction() const { return m_excel; }
+    // 计算书附图表: the printed and exported sheet carries the chart of rate
+    // against cost. Off at start; the chart costs an optimiser run.
+    QAction *sheetChartAction() const { return m_sheetChart; }
 
     // Write without asking for a name; false, with the reason shown, on failure.
     bool exportPdf(const QString &path);
@@ -36,6 +39,7 @@ private:
     TForm_ZPS &m_form;
     QAction *m_pdf;
     QAction *m_excel;
+    QAction *m_sheetChart;
 };
 
 } // namespace tessora

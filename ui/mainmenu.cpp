@@ -25,6 +25,7 @@ MainMenu::MainMenu(TForm_ZPS &form, ProjectController &project) : QMenuBar(&form
     file->addAction(form.printAction());
     file->addAction(form.exports().pdfAction());
     file->addAction(form.exports().excelAction());
+    file->addAction(form.exports().sheetChartAction());
     file->addSeparator();
     QAction *quit = file->addAction(QStringLiteral("退出"), &form, &QWidget::close);
     quit->setObjectName(QStringLiteral("quit"));

@@ -7,7 +7,9 @@
 #include "closecommitter.h"
 #include "entrytableview.h"
 #include "exportactions.h"
+#include "featuremodules.h"
 #include "formulatips.h"
+#include "frontierchartdata.h"
 #include "gridcolumn.h"
 #include "gridexport.h"
 #include "groupbox.h"
@@ -462,7 +464,18 @@ void TForm_ZPS::copyGrid(const QAbstractItemView &view, bool all)
 
 CalculationSheet TForm_ZPS::calculationSheet() const
 {
-    return CalculationSheet(m_assessment, m_project->details(), m_scheme);
+    CalculationSheet sheet(m_assessment, m_project->details(), m_scheme);
+    if (m_exports->sheetChartAction()->isChecked()) {
+        // A building the optimiser cannot work on gets its sheet without the
+        // chart, as one whose chart module is missing does.
+        try {
+            sheet.setChart(featureModules::frontierChartImage(
+                frontierChartData(m_assessment, m_targetCheck->target()),
+                CalculationSheet::kChartSize));
+        } catch (const std::exception &) {
+        }
+    }
+    return sheet;
 }
 
 void TForm_ZPS::printCalculationSheet(QPrinter &printer) const

@@ -4,6 +4,7 @@
 #include "exportactions.h"
 #include "projectcontroller.h"
 
+#include <QAction>
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
@@ -57,6 +58,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void pdfIsARealTextDocument();
     void longSheetHasNumberedPages();
+    void chartOnTheSheetWhenAsked();
     void workbookHoldsNumbers();
     void exportIntoAMissingFolderFailsCleanly();
     void proposedNames();
@@ -116,6 +118,35 @@ void ExportTest::longSheetHasNumberedPages()
     }
     // The sheet's end is still there, on the last page.
     QVERIFY(pages.back().contains(QStringLiteral("王五")));
+}
+
+// 计算书附图表 (文件 menu) puts the chart of rate against cost on the sheet;
+// without it the sheet has no picture.
+void ExportTest::chartOnTheSheetWhenAsked()
+{
+    const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+    if (pdfimages.isEmpty())
+        QSKIP("pdfimages (poppler-utils) is not installed");
+    FormDriver d;
+    typicalProject(d);
+    QTemporaryDir dir;
+    const auto imagesIn = [&](const QString &name) {
+        const QString pdf = dir.filePath(name);
+        if (!d.form().exports().exportPdf(pdf))
+            return -1;
+        // A header of two lines, then a line an image.
+        return int(run(pdfimages, {QStringLiteral("-list"), pdf})
+                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                       .size()) -
+               2;
+    };
+    QAction *option = d.form().findChild<QAction *>(QStringLiteral("sheetChart"));
+    QVERIFY(option);
+    QVERIFY(!option->isChecked());
+    QCOMPARE(imagesIn(QStringLiteral("plain.pdf")), 0);
+    option->trigger();
+    QVERIFY(option->isChecked());
+    QCOMPARE(imagesIn(QStringLiteral("chart.pdf")), 1);
 }
 
 void ExportTest::workbookHoldsNumbers()
