@@ -48,6 +48,17 @@ QString run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The sheet exported as a PDF, read back by pdftotext (page breaks as form
+// feeds); a message in angle brackets when either fails.
+QString exportedText(FormDriver &d, const QString &pdftotext)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    if (!d.form().exports().exportPdf(pdf))
+        return QStringLiteral("<export failed>");
+    return run(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
 } // namespace
 
 class ExportTest : public QObject
@@ -71,10 +82,7 @@ void ExportTest::pdfIsARealTextDocument()
         QSKIP("pdftotext (poppler-utils) is not installed");
     FormDriver d;
     typicalProject(d);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
-    QVERIFY(d.form().exports().exportPdf(pdf));
-    const QString text = run(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = exportedText(d, pdftotext);
     QStringList expected{QStringLiteral("滨江花园"),    QStringLiteral("3#楼"),
                          QStringLiteral("45.05%"),      QStringLiteral("不满足，差 4.95%"),
                          QStringLiteral("项目数据"),    QStringLiteral("张三"),
@@ -103,10 +111,7 @@ void ExportTest::longSheetHasNumberedPages()
     for (int i = 0; i < 400; ++i)
         details.client += "滨江置业有限公司第" + std::to_string(i + 1) + "分公司、";
     d.form().project().setDetails(details);
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
-    QVERIFY(d.form().exports().exportPdf(pdf));
-    const QString text = run(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = exportedText(d, pdftotext);
     const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     QVERIFY2(pages.size() >= 2, qPrintable(text.left(400)));
     for (int p = 0; p < pages.size(); ++p) {
