@@ -297,10 +297,17 @@ inline std::optional<std::int64_t> shortcut::toCurrency(double x)
 }
 
 // count * x is exact in 63 bits where count's odd part is below 2^10, as
-// with weights such as 4000 = 125 * 2^5.
+// with weights such as 4000 = 125 * 2^5; and where both are whole numbers
+// below 2^31, as a weight times a constant score is.
 inline std::optional<std::int64_t> shortcut::multiplyCurrency(std::int64_t count, double x)
 {
     using namespace detail;
+    constexpr std::int64_t wholeLimit = std::int64_t{1} << 31;
+    if (count > -wholeLimit && count < wholeLimit && x > -0x1p31 && x < 0x1p31) {
+        const auto whole = static_cast<std::int64_t>(x);
+        if (static_cast<double>(whole) == x)
+            return count * whole;
+    }
     const auto bits = std::bit_cast<std::uint64_t>(x);
     const std::uint64_t c = count < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(count)
                                       : static_cast<std::uint64_t>(count);

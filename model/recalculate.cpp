@@ -268,20 +268,6 @@ double add(double a, double b)
     return x87::add(a, b);
 }
 
-// weight x q to a whole count, as x87::multiplyCurrency. Where q is a whole
-// number below 2^31 the product is an integer of fewer than 64 bits, which
-// both of its roundings leave as it is.
-template <std::int64_t weight> std::int64_t weightedCount(double q)
-{
-    static_assert(weight > -(std::int64_t{1} << 31) && weight < (std::int64_t{1} << 31));
-    if (q > -0x1p31 && q < 0x1p31) {
-        const auto whole = static_cast<std::int64_t>(q);
-        if (static_cast<double>(whole) == q)
-            return weight * whole;
-    }
-    return x87::multiplyCurrency(weight, q);
-}
-
 struct Calculation
 {
     std::array<double, kRowCount> ratio, total, coefficient, price;
@@ -362,7 +348,7 @@ struct Calculation
                               definition.entry == CategoryEntry::CurrencyWeight) {
                     const double q = score[r];
                     total = x87::addCurrency(
-                        total, isNull(q) ? 0 : weightedCount<definition.currencyWeight>(q));
+                        total, isNull(q) ? 0 : x87::multiplyCurrency(definition.currencyWeight, q));
                 }
             });
             return x87::currencyToDouble(total);

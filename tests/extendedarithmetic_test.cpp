@@ -1938,9 +1938,8 @@ TEST(X87Shortcut, CurrencyCounts)
         [](const i64 &, double x) { return x87::toCurrency(x); }, describeCount);
 
     // Counts whose odd part is below 2^10, as the weights are, and the ones
-    // just past it; ties; and the ends of the range.
-    // Counts whose odd part is below 2^10, as the weights are, and the ones
-    // just past it; ties; and the ends of the range.
+    // just past it; whole numbers on either side of 2^31; ties; and the ends
+    // of the range.
     static const Case kMultiplyCurrency[] = {
         {"weights times realistic values", 121, 300'000,
          [](Rng &rng) {
@@ -1955,6 +1954,18 @@ TEST(X87Shortcut, CurrencyCounts)
              return std::pair{count, coin(rng) ? realisticValue(rng) : currencyEdgeValue(rng)};
          },
          0.5},
+        {"whole numbers", 126, 300'000,
+         [](Rng &rng) {
+             const auto near31 = [&rng] {
+                 const i64 n = (i64{1} << 31) + uniformInt(rng, -3, 3);
+                 return coin(rng) ? -n : n;
+             };
+             const i64 count = coin(rng) ? realisticCount(rng) : near31();
+             const double x = coin(rng) ? double(uniformInt(rng, -100, 100))
+                                        : double(coin(rng) ? near31() : realisticCount(rng));
+             return std::pair{count, coin(rng) ? x : -x};
+         },
+         0.3},
         {"products next to halves", 123, 300'000, countTimesNearHalf, 0.0},
         {"large counts", 124, 300'000, largeCountOperands, 0.0},
         {"random counts and doubles", 125, 300'000,
