@@ -284,10 +284,9 @@ int CalculationSheet::print(QPrinter &printer) const
             QFont small = painter.font();
             small.setPointSizeF(8);
             painter.setFont(small);
-            painter.drawText(QRectF(0, (area.height() - footer) * scale, area.width() * scale,
-                                    footer * scale),
-                             Qt::AlignCenter,
-                             QStringLiteral("第 %1 页 共 %2 页").arg(page + 1).arg(pages));
+            painter.drawText(
+                QRectF(0, (area.height() - footer) * scale, area.width() * scale, footer * scale),
+                Qt::AlignCenter, QStringLiteral("第 %1 页 共 %2 页").arg(page + 1).arg(pages));
             painter.restore();
         }
     }

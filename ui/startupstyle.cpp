@@ -1,5 +1,7 @@
 #include "startupstyle.h"
 
+#include "startupimages.h"
+
 #include <QApplication>
 #include <QIconEngine>
 #include <QPointer>
@@ -18,8 +20,7 @@ class DeferredIconEngine : public QIconEngine
 public:
     explicit DeferredIconEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
 
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
-               QIcon::State state) override
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
         icon().paint(painter, rect, Qt::AlignCenter, mode, state);
     }
@@ -102,6 +103,9 @@ QIcon StartupStyle::standardIcon(StandardPixmap icon, const QStyleOption *option
 void StartupStyle::install()
 {
     QApplication::setStyle(new StartupStyle(QApplication::style()));
+    // The group box frame is drawn by the base style from an image it loads
+    // by name; it finds it already in the pixmap cache.
+    preloadGroupBoxFrame();
 }
 
 } // namespace tessora

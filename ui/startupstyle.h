@@ -21,7 +21,9 @@ public:
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
                        const QWidget *widget = nullptr) const override;
 
-    // Wraps the application's current style (the desktop's, or -style's).
+    // Wraps the application's current style (the desktop's, or -style's),
+    // and puts the group box frame's image where that style will look for
+    // it: the window's start-up then asks no image-format plug-in anything.
     static void install();
 };
 

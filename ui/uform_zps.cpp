@@ -26,7 +26,6 @@
 #include "selectionfeedback.h"
 #include "selectionmodel.h"
 #include "sheetpreviewdialog.h"
-#include "startupimages.h"
 #include "statisticsmodel.h"
 #include "targetcheck.h"
 #include "undocontroller.h"
@@ -133,7 +132,6 @@ QFrame *panel(const QString &name, QWidget *parent)
 
 TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
 {
-    preloadGroupBoxFrame();
     setObjectName(QStringLiteral("Form_ZPS"));
     setWindowTitle(QStringLiteral("装配式建筑"));
 #ifdef Q_OS_WIN

@@ -19,8 +19,7 @@ class WorkbookModule
 public:
     virtual ~WorkbookModule() = default;
     // Writes the .xlsx workbook; the reason, in Chinese, when it could not.
-    virtual std::optional<std::string> write(const std::string &path,
-                                             const Assessment &assessment,
+    virtual std::optional<std::string> write(const std::string &path, const Assessment &assessment,
                                              const ProjectDetails &details,
                                              const std::string &scheme) = 0;
 };

@@ -14,14 +14,14 @@
 
 #include <QAbstractItemModelTester>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
-#include <QVBoxLayout>
-#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 using namespace tessora;
 

@@ -116,10 +116,8 @@ void OptimiserDialogTest::targetCheckFollowsTheRate_data()
     QTest::addColumn<QColor>("colour"); // invalid: the label's usual colour
     const QColor met(0x1b, 0x7d, 0x2a);
     // Rates 45.05 and 50.15 of the levels, less the target.
-    QTest::newRow("nothing calculated")
-        << QString() << 50.0 << "目标 50.00%：尚未计算" << QColor();
-    QTest::newRow("45% short of 50")
-        << "45%" << 50.0 << "目标 50.00%：不满足，差 4.95%" << kMissed;
+    QTest::newRow("nothing calculated") << QString() << 50.0 << "目标 50.00%：尚未计算" << QColor();
+    QTest::newRow("45% short of 50") << "45%" << 50.0 << "目标 50.00%：不满足，差 4.95%" << kMissed;
     QTest::newRow("50% above 50") << "50%" << 50.0 << "目标 50.00%：满足，余量 0.15%" << met;
     QTest::newRow("45% above 45") << "45%" << 45.0 << "目标 45.00%：满足，余量 0.05%" << met;
 }
@@ -313,8 +311,7 @@ void OptimiserDialogTest::chartDrawnOffscreen()
     // Drawn to an image: a good part of it is ink, some in the frontier's
     // blue and some in the target's red.
     QString error;
-    const QImage image =
-        tessora::featureModules::frontierChartImage(data, QSize(640, 420), &error);
+    const QImage image = tessora::featureModules::frontierChartImage(data, QSize(640, 420), &error);
     QVERIFY2(!image.isNull(), qPrintable(error));
     QCOMPARE(image.size(), QSize(640, 420));
     const auto near = [](QRgb pixel, QRgb colour) {
