@@ -2,6 +2,7 @@
 // three plain table views measured in the same run, and peak memory.
 //
 //   window_bench            runs the comparison and prints the figures
+//   window_bench --clicks   the reaction times only, without start-ups
 //   window_bench --child tessora|bare
 //                           one start-up: prints "painted <rss KiB>" once the
 //                           last grid has painted, then quits
@@ -156,13 +157,13 @@ double reaction(QWidget &window, int rounds, Repaint repaint, Action &&act)
     return median(times);
 }
 
-int driver(int argc, char **argv)
+int driver(int argc, char **argv, bool clicksOnly)
 {
     QApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
     StartUp tessora;
     StartUp bare;
-    const int runs = 15;
+    const int runs = clicksOnly ? 0 : 15;
     for (int i = 0; i < runs; ++i) {
         if (!startOnce(self, QStringLiteral("bare"), bare) ||
             !startOnce(self, QStringLiteral("tessora"), tessora)) {
@@ -171,10 +172,13 @@ int driver(int argc, char **argv)
         }
     }
     std::printf("platform: %s\n", qPrintable(QGuiApplication::platformName()));
-    std::printf("start-up to first paint (median of %d): tessora %.1f ms, bare %.1f ms, "
-                "ratio %.2f\n",
-                runs, median(tessora.ms), median(bare.ms), median(tessora.ms) / median(bare.ms));
-    std::printf("peak memory: tessora %ld KiB, bare %ld KiB\n", tessora.rssKiB, bare.rssKiB);
+    if (!clicksOnly) {
+        std::printf("start-up to first paint (median of %d): tessora %.1f ms, bare %.1f ms, "
+                    "ratio %.2f\n",
+                    runs, median(tessora.ms), median(bare.ms),
+                    median(tessora.ms) / median(bare.ms));
+        std::printf("peak memory: tessora %ld KiB, bare %ld KiB\n", tessora.rssKiB, bare.rssKiB);
+    }
 
     tessora::TForm_ZPS form;
     form.show();
@@ -218,5 +222,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 3 && QByteArray(argv[1]) == "--child")
         return child(QString::fromLocal8Bit(argv[2]), argc, argv);
-    return driver(argc, argv);
+    // --clicks: the reactions only, for a profiler.
+    const bool clicksOnly = argc == 2 && QByteArray(argv[1]) == "--clicks";
+    return driver(argc, argv, clicksOnly);
 }
