@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -239,7 +239,13 @@ QString CalculationSheet::html() const
     return html + QStringLiteral("</body></html>");
 }
 
-int CalculationSheet::print(QPrinter &printer) const
+QPageLayout CalculationSheet::pageLayout()
+{
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                       QPageLayout::Point);
+}
+
+int CalculationSheet::print(QPagedPaintDevice &device) const
 {
     // Lay the sheet out at 96 units an inch, as on a screen (so borders and
     // padding keep their look), then scale to the printer's resolution.
@@ -249,7 +255,7 @@ int CalculationSheet::print(QPrinter &printer) const
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&layoutDevice);
     document.setHtml(html());
-    const QRectF paper = printer.pageLayout().paintRect(QPageLayout::Inch);
+    const QRectF paper = device.pageLayout().paintRect(QPageLayout::Inch);
     const QSizeF area(paper.width() * kUnitsPerInch, paper.height() * kUnitsPerInch);
     document.setTextWidth(area.width());
     // One page when a little shrinking makes it fit; else pages with numbers.
@@ -265,19 +271,19 @@ int CalculationSheet::print(QPrinter &printer) const
     const int pages = onePage ? 1 : document.pageCount();
 
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&device))
         return 0;
-    const qreal scale = printer.resolution() / qreal(kUnitsPerInch);
+    const qreal scale = device.logicalDpiY() / qreal(kUnitsPerInch);
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
-            printer.newPage();
+            device.newPage();
         painter.save();
         painter.scale(scale * fit, scale * fit);
         painter.translate(0, -page * pageSize.height());
         document.drawContents(&painter, QRectF(QPointF(0, page * pageSize.height()), pageSize));
         painter.restore();
         if (!onePage) {
-            // In the printer's own units, where a point size means points:
+            // In the device's own units, where a point size means points:
             // under the layout's scale it would come out that much larger,
             // below the page.
             painter.save();
@@ -296,14 +302,13 @@ int CalculationSheet::print(QPrinter &printer) const
 
 bool CalculationSheet::writePdf(const QString &path, QString *error) const
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(QString::fromUtf8(kTitle));
-    printer.setCreator(QStringLiteral("Tessora"));
-    if (print(printer) == 0 || !QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
+    // Qt's PDF writer (1200 dots an inch, as a high-resolution printer):
+    // writing a file needs no printing library.
+    QPdfWriter pdf(path);
+    pdf.setPageLayout(pageLayout());
+    pdf.setTitle(QString::fromUtf8(kTitle));
+    pdf.setCreator(QStringLiteral("Tessora"));
+    if (print(pdf) == 0 || !QFileInfo(path).isFile() || QFileInfo(path).size() == 0) {
         if (error)
             *error = QStringLiteral("无法写入“%1”").arg(path);
         return false;

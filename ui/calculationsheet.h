@@ -3,10 +3,11 @@
 #include "project.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <QSize>
 #include <QString>
 
-class QPrinter;
+class QPagedPaintDevice;
 
 namespace tessora {
 
@@ -32,12 +33,15 @@ public:
     // The cost increments are per square metre of floor area.
     static constexpr const char *kCostUnit = "成本增量单位：元/㎡";
 
+    // Landscape A4. A printer keeps its own margins; a PDF file has 10 pt.
+    static QPageLayout pageLayout();
+
     QString html() const;
-    // Lays the sheet out on landscape A4 pages of the printer: one page when
-    // it fits (shrunk a little if need be), else numbered pages
-    // "第 1 页 共 N 页". Returns the number of pages; 0 when the printer
-    // could not be written.
-    int print(QPrinter &printer) const;
+    // Lays the sheet out on the pages of a printer or PDF file (landscape A4
+    // as the window sets them up): one page when it fits (shrunk a little if
+    // need be), else numbered pages "第 1 页 共 N 页". Returns the number of
+    // pages; 0 when the device could not be written.
+    int print(QPagedPaintDevice &device) const;
 
     // Writes the sheet to a PDF file; false with the reason when it cannot.
     bool writePdf(const QString &path, QString *error) const;

@@ -48,6 +48,11 @@ FrontierChartModule *frontierChart(QString *error)
     return loadAs<FrontierChartModule>(QStringLiteral("tessora-chart"), error);
 }
 
+PrintModule *print(QString *error)
+{
+    return loadAs<PrintModule>(QStringLiteral("tessora-print"), error);
+}
+
 WorkbookModule *workbook(QString *error)
 {
     return loadAs<WorkbookModule>(QStringLiteral("tessora-workbook"), error);

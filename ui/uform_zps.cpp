@@ -25,7 +25,6 @@
 #include "screenfit.h"
 #include "selectionfeedback.h"
 #include "selectionmodel.h"
-#include "sheetpreviewdialog.h"
 #include "statisticsmodel.h"
 #include "targetcheck.h"
 #include "undocontroller.h"
@@ -43,7 +42,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -476,9 +474,9 @@ CalculationSheet TForm_ZPS::calculationSheet() const
     return sheet;
 }
 
-void TForm_ZPS::printCalculationSheet(QPrinter &printer) const
+void TForm_ZPS::printCalculationSheet(QPagedPaintDevice &device) const
 {
-    calculationSheet().print(printer);
+    calculationSheet().print(device);
 }
 
 void TForm_ZPS::showPrintPreview()
@@ -488,14 +486,15 @@ void TForm_ZPS::showPrintPreview()
     // one keeps its editor, and there is no sheet of figures it is not in.
     if (!commitEdits())
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(QString::fromUtf8(CalculationSheet::kTitle));
-    SheetPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter *p) { printCalculationSheet(*p); });
-    preview.exec();
+    QString error;
+    PrintModule *printing = featureModules::print(&error);
+    if (!printing) {
+        QMessageBox::warning(this, QStringLiteral("无法打印"), error);
+        return;
+    }
+    printing->preview(this, QString::fromUtf8(CalculationSheet::kTitle),
+                      CalculationSheet::pageLayout(),
+                      [this](QPagedPaintDevice &device) { printCalculationSheet(device); });
 }
 
 void TForm_ZPS::setTarget(double target)

@@ -11,7 +11,7 @@
 class QAbstractItemView;
 class QAction;
 class QButtonGroup;
-class QPrinter;
+class QPagedPaintDevice;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -101,7 +101,7 @@ public:
 
     // The calculation sheet of what the window shows, on a printer (or PDF).
     CalculationSheet calculationSheet() const;
-    void printCalculationSheet(QPrinter &printer) const;
+    void printCalculationSheet(QPagedPaintDevice &device) const;
     // How the current selection was made, as the sheet names it.
     QString schemeText() const
     {

@@ -52,14 +52,14 @@ fi
 # The window's feature modules, where it looks for them: ../lib/tessora from
 # the program. They carry the large libraries, so the package must depend on
 # those.
-for module in tessora-chart tessora-workbook; do
+for module in tessora-chart tessora-print tessora-workbook; do
     file=$root/usr/lib/tessora/$module.so
     [ -f "$file" ] || fail "/usr/lib/tessora/$module.so missing"
     if ldd "$file" | grep -q 'not found'; then
         fail "$module needs libraries that are not installed: $(ldd "$file" | grep 'not found')"
     fi
 done
-for dep in libqt6charts6 libxlsxwriter4; do
+for dep in libqt6charts6 libqt6printsupport6 libxlsxwriter4; do
     grep -q "^$dep\b" <<<"$dependency_lines" || fail "Depends lacks '$dep': $depends"
 done
 

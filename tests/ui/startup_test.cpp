@@ -73,6 +73,7 @@ void StartupTest::nothingLoadedAtStart()
         FormDriver d;
         QVERIFY(!d.form().grab().isNull()); // every widget painted, group boxes too
         for (const QByteArray &part : {QByteArray("/imageformats/"), QByteArray("libQt6Charts"),
+                                       QByteArray("libQt6PrintSupport"),
                                        QByteArray("libxlsxwriter"), QByteArray("tessora-")}) {
             const QStringList loaded = loadedLibraries(part);
             QVERIFY2(loaded.isEmpty(), qPrintable(loaded.join(QLatin1Char(' '))));
