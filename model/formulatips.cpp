@@ -165,6 +165,20 @@ std::string categoryFormula(Category category, const StatisticsTable *st = nullp
     return formula + "\n" + values + "\n= " + number(*z);
 }
 
+// "预制装配率 = Z1α1 + Z2α2 + Z3α3".
+std::string rateFormula()
+{
+    std::string formula = "预制装配率 = ";
+    for (int c = 0; c < kCategoryCount; ++c) {
+        const CategoryDefinition &category = categoryDefinition(static_cast<Category>(c));
+        formula += (c == 0 ? "" : " + ") + toUtf8(category.code) + toUtf8(category.weightSymbol);
+    }
+    return formula;
+}
+
+constexpr const char *kDirectCostFormula = "直接成本增量 = 已实施各项的单方增量之和";
+constexpr const char *kTotalCostFormula = "合计成本增量 = 直接成本增量 + 间接成本增量 + 措施费增量";
+
 std::string notYetComputed()
 {
     return "尚未计算：请选择推荐装配式比例，或在手动配置中填写选用比例。";
@@ -238,16 +252,11 @@ std::string resultsTip(const ResultsTable &res, const StatisticsTable &st, int r
                 return res.cell(R::MainStructure, R::Score).isNull()
                            ? notYetComputed()
                            : "有权重为空，预制装配率无法求和，显示为空。";
-            std::string symbols;
             std::string values;
-            for (int c = 0; c < kCategoryCount; ++c) {
-                const CategoryDefinition &category = categoryDefinition(static_cast<Category>(c));
-                const std::string joiner = c == 0 ? "" : " + ";
-                symbols += joiner + toUtf8(category.code) + toUtf8(category.weightSymbol);
-                values += joiner +
+            for (int c = 0; c < kCategoryCount; ++c)
+                values += (c == 0 ? "" : " + ") +
                           number(res.cell(R::categoryRow(static_cast<Category>(c)), R::Weighted));
-            }
-            return "预制装配率 = " + symbols + "\n= " + values + " = " + number(cell);
+            return rateFormula() + "\n= " + values + " = " + number(cell);
         }
         const CategoryDefinition &category = categoryDefinition(static_cast<Category>(row));
         const std::string z = toUtf8(category.code);
@@ -272,8 +281,9 @@ std::string resultsTip(const ResultsTable &res, const StatisticsTable &st, int r
                 terms += (terms.empty() ? "" : " + ") + name(st, r) + " " +
                          (increment.isNull() ? std::string("空，计 0") : money(increment));
             }
-            return "直接成本增量 = 已实施各项的单方增量之和\n= " +
-                   (terms.empty() ? std::string("无已实施项") : terms) + "\n= " + money(cell);
+            return std::string(kDirectCostFormula) +
+                   "\n= " + (terms.empty() ? std::string("无已实施项") : terms) +
+                   "\n= " + money(cell);
         }
         case R::Envelope:
         case R::FitOut:
@@ -282,8 +292,8 @@ std::string resultsTip(const ResultsTable &res, const StatisticsTable &st, int r
                    "（直接成本增量 > 0 时），否则 ¥0\n直接成本增量 = " +
                    money(res.cell(R::MainStructure, R::Cost)) + "，故 = " + money(cell);
         default:
-            return "合计成本增量 = 直接成本增量 + 间接成本增量 + 措施费增量\n= " +
-                   money(res.cell(R::MainStructure, R::Cost)) + " + " +
+            return std::string(kTotalCostFormula) +
+                   "\n= " + money(res.cell(R::MainStructure, R::Cost)) + " + " +
                    money(res.cell(R::Envelope, R::Cost)) + " + " +
                    money(res.cell(R::FitOut, R::Cost)) + " = " + money(cell);
         }
@@ -318,16 +328,11 @@ std::vector<std::string> formulaSummary()
         lines.push_back(joined(unscored, "、", brief) + "不计算 Q");
     for (int c = 0; c < kCategoryCount; ++c)
         lines.push_back(categoryFormula(static_cast<Category>(c)));
-    std::string rate = "预制装配率 = ";
-    for (int c = 0; c < kCategoryCount; ++c) {
-        const CategoryDefinition &category = categoryDefinition(static_cast<Category>(c));
-        rate += (c == 0 ? "" : " + ") + toUtf8(category.code) + toUtf8(category.weightSymbol);
-    }
-    lines.push_back(rate);
+    lines.push_back(rateFormula());
     lines.push_back("工程量 = 使用量 × 系数；单方增量 = 工程量 × 价差");
-    lines.push_back("直接成本增量 = 已实施各项的单方增量之和；间接成本增量 = 措施费增量 = " +
+    lines.push_back(std::string(kDirectCostFormula) + "；间接成本增量 = 措施费增量 = " +
                     std::to_string(definitions::kLumpSum) + "（直接成本增量 > 0 时），否则 0");
-    lines.push_back("合计成本增量 = 直接成本增量 + 间接成本增量 + 措施费增量");
+    lines.push_back(kTotalCostFormula);
     return lines;
 }
 
