@@ -1,6 +1,7 @@
 #include "optimiser.h"
 
 #include "assessment.h"
+#include "assessmentsnapshot.h"
 
 #include <algorithm>
 #include <bit>
@@ -25,14 +26,6 @@ constexpr double kRelativeSlack = 1e-12;
 double number(const CellValue &value)
 {
     return value.toFloat(NullConversion::Lenient);
-}
-
-void copyCells(const Table &from, Table &to)
-{
-    const Table::UpdateBatch batch(to);
-    for (int r = 0; r < from.rowCount(); ++r)
-        for (int i = 0; i < from.itemCount(); ++i)
-            to.setCell(r, i, from.cell(r, i));
 }
 
 // How far the exact rate can stray from the linear one: each currency
@@ -97,9 +90,7 @@ Optimiser::Optimiser(const Assessment &assessment, const OptimiserLimits &limits
 {
     m_limits.step = std::max(1, limits.step);
     m_scratch->nullConversion = assessment.nullConversion;
-    copyCells(assessment.statistics, m_scratch->statistics);
-    copyCells(assessment.selection, m_scratch->selection);
-    copyCells(assessment.results, m_scratch->results);
+    AssessmentSnapshot(assessment).restoreTo(*m_scratch);
 
     m_slopes = linearView(assessment);
     for (int r = 0; r < kRowCount; ++r) {

@@ -1,6 +1,7 @@
 #include "project.h"
 
 #include "assessment.h"
+#include "assessmentsnapshot.h"
 #include "recalculate.h"
 #include "rowdefinitions.h"
 
@@ -16,15 +17,6 @@ using S = StatisticsTable;
 std::string limitText(double x)
 {
     return formatShortest(x);
-}
-
-void copyCells(const Table &from, Table &to)
-{
-    const Table::UpdateBatch batch(to);
-    for (int r = 0; r < to.rowCount(); ++r)
-        for (int i = 0; i < to.itemCount(); ++i)
-            if (!to.cell(r, i).isIdenticalTo(from.cell(r, i)))
-                to.setCell(r, i, from.cell(r, i));
 }
 
 } // namespace
@@ -121,10 +113,7 @@ void restoreBuiltInData(Assessment &assessment)
 
 void resetToStart(Assessment &assessment)
 {
-    const Assessment start;
-    copyCells(start.statistics, assessment.statistics);
-    copyCells(start.selection, assessment.selection);
-    copyCells(start.results, assessment.results);
+    AssessmentSnapshot(Assessment()).restoreTo(assessment);
 }
 
 bool isComputed(const Assessment &assessment)
