@@ -132,11 +132,4 @@ std::string schemeDescription(const SchemeControls &controls, bool computed)
     return "手动配置";
 }
 
-std::string targetVerdict(double rate, double target)
-{
-    if (rate >= target)
-        return "满足，余量 " + formatFixed(rate - target, 2) + "%";
-    return "不满足，差 " + formatFixed(target - rate, 2) + "%";
-}
-
 } // namespace tessora

@@ -71,8 +71,4 @@ bool isComputed(const Assessment &assessment);
 // 45%", "手动配置", or "尚未配置" before anything is computed.
 std::string schemeDescription(const SchemeControls &controls, bool computed);
 
-// "满足，余量 0.15%" or "不满足，差 4.95%": the exact rate against the target,
-// the difference to two decimals.
-std::string targetVerdict(double rate, double target);
-
 } // namespace tessora

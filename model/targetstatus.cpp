@@ -11,21 +11,29 @@ TargetState targetState(double target, const CellValue &rate)
     return rate.toFloat(NullConversion::Strict) >= target ? TargetState::Met : TargetState::Missed;
 }
 
-std::string targetCheckText(double target, const CellValue &rate)
+std::string targetVerdict(double target, const CellValue &rate)
 {
-    const std::string head = "目标 " + formatFixed(target, 2) + "%：";
     switch (targetState(target, rate)) {
     case TargetState::NotComputed:
-        return head + "尚未计算";
+        return "尚未计算";
     case TargetState::Met:
-        return head + "满足，余量 " +
-               formatFixed(rate.toFloat(NullConversion::Strict) - target, 2) + "%";
+        return "满足，余量 " + formatFixed(rate.toFloat(NullConversion::Strict) - target, 2) + "%";
     case TargetState::Missed:
         break;
     }
     // A shortfall too small for two decimals must not read as "差 0.00%".
     const std::string shortfall = formatFixed(target - rate.toFloat(NullConversion::Strict), 2);
-    return head + "不满足，差 " + (shortfall == "0.00" ? "<0.01" : shortfall) + "%";
+    return "不满足，差 " + (shortfall == "0.00" ? "<0.01" : shortfall) + "%";
+}
+
+std::string targetCheckText(double target, const CellValue &rate)
+{
+    return "目标 " + formatFixed(target, 2) + "%：" + targetVerdict(target, rate);
+}
+
+std::string targetSheetLine(double target, const CellValue &rate)
+{
+    return "目标预制装配率 " + formatShortest(target) + "%：" + targetVerdict(target, rate);
 }
 
 } // namespace tessora

@@ -2,6 +2,7 @@
 
 #include "assessment.h"
 #include "categorygroups.h"
+#include "targetstatus.h"
 
 #include <xlsxwriter.h>
 
@@ -204,11 +205,7 @@ void writeWorkbook(const std::string &path, const Assessment &a, const ProjectDe
     }
     const CellValue &rate = res.cell(R::Totals, R::Weighted);
     out.text(row, 0, "目标检查", out.bold());
-    out.text(row++, 1,
-             "目标预制装配率 " + formatShortest(details.targetRate) + "%：" +
-                 (rate.isNull()
-                      ? std::string("尚未计算")
-                      : targetVerdict(rate.toFloat(NullConversion::Strict), details.targetRate)));
+    out.text(row++, 1, targetSheetLine(details.targetRate, rate));
     out.text(row, 0, "计算", out.bold());
     out.text(row, 1, details.calculator);
     out.text(row, 2, "校对", out.bold());

@@ -39,4 +39,23 @@ TEST(TargetCheck, StateAndWords)
     }
 }
 
+// A sheet names the target as the project states it; the verdict is the
+// window's, a tiny shortfall included.
+TEST(TargetCheck, SheetLine)
+{
+    const struct
+    {
+        double target;
+        CellValue rate;
+        const char *line;
+    } cases[] = {
+        {50, CellValue(), "目标预制装配率 50%：尚未计算"},
+        {50, CellValue::real(45.05), "目标预制装配率 50%：不满足，差 4.95%"},
+        {50, CellValue::real(std::nextafter(50.0, 0.0)), "目标预制装配率 50%：不满足，差 <0.01%"},
+        {47.5, CellValue::real(50.15), "目标预制装配率 47.5%：满足，余量 2.65%"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(targetSheetLine(c.target, c.rate), c.line);
+}
+
 } // namespace

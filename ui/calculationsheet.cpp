@@ -5,6 +5,7 @@
 #include "filenames.h"
 #include "formulatips.h"
 #include "statisticsbands.h"
+#include "targetstatus.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -169,12 +170,7 @@ QString CalculationSheet::resultsBlock() const
     const CellValue &rate = res.cell(R::Totals, R::Weighted);
     const QString rateText =
         rate.isNull() ? QStringLiteral("—") : cellText(res, R::Totals, R::Weighted);
-    QString target =
-        QStringLiteral("目标预制装配率 %1%：").arg(fromUtf8(formatShortest(m_details.targetRate)));
-    target +=
-        rate.isNull()
-            ? QStringLiteral("尚未计算")
-            : fromUtf8(targetVerdict(rate.toFloat(NullConversion::Strict), m_details.targetRate));
+    const QString target = fromUtf8(targetSheetLine(m_details.targetRate, rate));
     return QStringLiteral("<h2>计算成果</h2>"
                           "<p>预制装配率：<span class=\"rate\">%1</span>　　%2</p>"
                           "<table class=\"grid\">%3</table>"
