@@ -26,18 +26,13 @@ EditorKind editorKindOf(const QModelIndex &index)
 } // namespace
 
 AccessibleGridCell::AccessibleGridCell(QAbstractItemView *view, const QModelIndex &index)
-    : m_view(view), m_index(index)
+    : AccessibleGridPart(view), m_index(index)
 {
 }
 
 bool AccessibleGridCell::isValid() const
 {
     return m_view && m_view->model() && m_index.isValid() && m_index.model() == m_view->model();
-}
-
-QAccessibleInterface *AccessibleGridCell::parent() const
-{
-    return QAccessible::queryAccessibleInterface(m_view);
 }
 
 QAccessibleInterface *AccessibleGridCell::table() const
@@ -157,7 +152,7 @@ bool AccessibleGridCell::isSelected() const
 
 QList<QAccessibleInterface *> AccessibleGridCell::columnHeaderCells() const
 {
-    const auto *grid = dynamic_cast<const AccessibleGrid *>(parent());
+    const AccessibleGrid *grid = this->grid();
     if (!grid || !isValid())
         return {};
     return {grid->headerCell(Qt::Horizontal, m_index.column())};
@@ -165,7 +160,7 @@ QList<QAccessibleInterface *> AccessibleGridCell::columnHeaderCells() const
 
 QList<QAccessibleInterface *> AccessibleGridCell::rowHeaderCells() const
 {
-    const auto *grid = dynamic_cast<const AccessibleGrid *>(parent());
+    const AccessibleGrid *grid = this->grid();
     if (!grid || !isValid() || !qobject_cast<const QTableView *>(m_view))
         return {};
     return {grid->headerCell(Qt::Vertical, m_index.row())};
@@ -178,7 +173,7 @@ int AccessibleGridCell::columnIndex() const
 
 int AccessibleGridCell::rowIndex() const
 {
-    const auto *grid = dynamic_cast<const AccessibleGrid *>(parent());
+    const AccessibleGrid *grid = this->grid();
     return grid && isValid() ? grid->rowOf(m_index) : -1;
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QAccessibleInterface>
-#include <QPersistentModelIndex>
-#include <QPointer>
+#include "accessiblegridpart.h"
 
-class QAbstractItemView;
+#include <QPersistentModelIndex>
 
 namespace tessora {
 
@@ -14,7 +12,7 @@ namespace tessora {
 // does. An editable cell offers its value as editable text, committed as if
 // typed; other cells toggle their selection. Nothing is done through a
 // disabled grid.
-class AccessibleGridCell : public QAccessibleInterface,
+class AccessibleGridCell : public AccessibleGridPart,
                            public QAccessibleTableCellInterface,
                            public QAccessibleActionInterface,
                            public QAccessibleTextInterface,
@@ -26,12 +24,6 @@ public:
     QModelIndex index() const { return m_index; }
 
     bool isValid() const override;
-    QObject *object() const override { return nullptr; }
-    QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString &text) override;
     QRect rect() const override;
@@ -82,7 +74,6 @@ private:
     void toggleCheck();
     void toggleSelection();
 
-    QPointer<QAbstractItemView> m_view;
     QPersistentModelIndex m_index;
     int m_cursor = 0;
 };

@@ -6,18 +6,9 @@
 #include <QHeaderView>
 
 namespace tessora {
-namespace {
-
-AccessibleGrid *gridOf(QAbstractItemView *view)
-{
-    return dynamic_cast<AccessibleGrid *>(QAccessible::queryAccessibleInterface(view));
-}
-
-} // namespace
-
 AccessibleGridHeader::AccessibleGridHeader(QAbstractItemView *view, Qt::Orientation orientation,
                                            int section)
-    : m_view(view), m_orientation(orientation), m_section(section)
+    : AccessibleGridPart(view), m_orientation(orientation), m_section(section)
 {
 }
 
@@ -31,11 +22,6 @@ bool AccessibleGridHeader::isValid() const
     const int count = m_orientation == Qt::Horizontal ? model->columnCount(m_view->rootIndex())
                                                       : model->rowCount(m_view->rootIndex());
     return m_section >= 0 && m_section < count;
-}
-
-QAccessibleInterface *AccessibleGridHeader::parent() const
-{
-    return QAccessible::queryAccessibleInterface(m_view);
 }
 
 QString AccessibleGridHeader::text(QAccessible::Text t) const
@@ -59,7 +45,7 @@ QString AccessibleGridHeader::text(QAccessible::Text t) const
 
 QRect AccessibleGridHeader::rect() const
 {
-    const AccessibleGrid *grid = isValid() ? gridOf(m_view) : nullptr;
+    const AccessibleGrid *grid = isValid() ? this->grid() : nullptr;
     const QHeaderView *header = grid ? grid->header(m_orientation) : nullptr;
     if (!header || isCorner() || header->isHidden() || header->isSectionHidden(m_section))
         return {};
