@@ -23,7 +23,7 @@ void NumberEditor::setValue(double value)
 std::optional<double> NumberEditor::value() const
 {
     const std::optional<double> typed = parseDecimal(text().toStdString());
-    if (!typed || !problem().isEmpty())
+    if (!typed || (m_rule.problem && !m_rule.problem(*typed).empty()))
         return std::nullopt;
     return typed;
 }

@@ -56,6 +56,12 @@
 namespace tessora {
 namespace {
 
+// The optimiser's button beside the results, and its action in the menu.
+QString optimiseCaption()
+{
+    return QStringLiteral("达标方案…");
+}
+
 // Pixels at 96 dpi; Qt scales them with the monitor.
 constexpr int kTitleHeight = 57;
 constexpr int kConfigurationWidth = 353;
@@ -208,7 +214,7 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
     m_printAction->setShortcutContext(Qt::WindowShortcut);
     connect(m_printAction, &QAction::triggered, this, &TForm_ZPS::showPrintPreview);
     addAction(m_printAction);
-    m_optimiseAction = new QAction(QStringLiteral("达标方案…"), this);
+    m_optimiseAction = new QAction(optimiseCaption(), this);
     m_optimiseAction->setObjectName(QStringLiteral("optimiseAction"));
     connect(m_optimiseAction, &QAction::triggered, this, &TForm_ZPS::showOptimiser);
     addAction(m_optimiseAction);
@@ -323,7 +329,7 @@ QWidget *TForm_ZPS::createCentrePanel()
     resultsLayout->addWidget(m_resultsView);
     auto *target = new QVBoxLayout;
     m_targetCheck = new TargetCheck(m_assessment.results, results);
-    auto *optimise = new QPushButton(QStringLiteral("达标方案…"), results);
+    auto *optimise = new QPushButton(optimiseCaption(), results);
     optimise->setObjectName(QStringLiteral("optimiseButton"));
     connect(optimise, &QPushButton::clicked, this, &TForm_ZPS::showOptimiser);
     target->addWidget(m_targetCheck);
