@@ -1,7 +1,9 @@
 #include "decimaltext.h"
 
+#include "displayformat.h"
+#include "typedcharacters.h"
+
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -45,29 +47,20 @@ std::string normalizedDecimal(std::string_view s)
         s.remove_prefix(1);
     while (!s.empty() && isSpace(s.back()))
         s.remove_suffix(1);
+    const std::optional<std::u16string> text = fromUtf8(s);
+    if (!text)
+        return {};
     std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            if (!(std::isdigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'))
-                return {};
-            out += static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        // Three-byte forms only: U+FF10..U+FF19 (０-９), U+FF0E (．), U+3002 (。).
-        if (i + 2 >= s.size())
-            return {};
-        const auto c1 = static_cast<unsigned char>(s[i + 1]);
-        const auto c2 = static_cast<unsigned char>(s[i + 2]);
-        if (c == 0xef && c1 == 0xbc && c2 >= 0x90 && c2 <= 0x99)
-            out += static_cast<char>('0' + (c2 - 0x90));
-        else if ((c == 0xef && c1 == 0xbc && c2 == 0x8e) || (c == 0xe3 && c1 == 0x80 && c2 == 0x82))
+    out.reserve(text->size());
+    for (const char16_t c : *text) {
+        if (const int digit = typedCharacters::digitOf(c); digit >= 0)
+            out += static_cast<char>('0' + digit);
+        else if (typedCharacters::isPoint(c))
             out += '.';
+        else if (c == u'e' || c == u'E' || c == u'+' || c == u'-')
+            out += static_cast<char>(c);
         else
             return {};
-        i += 3;
     }
     return out;
 }

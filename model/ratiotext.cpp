@@ -1,6 +1,7 @@
 #include "ratiotext.h"
 
 #include "displayformat.h"
+#include "typedcharacters.h"
 
 #include <charconv>
 #include <cstdint>
@@ -8,23 +9,12 @@
 namespace tessora {
 namespace {
 
+using typedCharacters::digitOf;
+using typedCharacters::isPoint;
+
 bool isBlank(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\u00a0' || c == u'\u3000';
-}
-
-int digitOf(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'０' && c <= u'９')
-        return c - u'０';
-    return -1;
-}
-
-bool isPoint(char16_t c)
-{
-    return c == u'.' || c == u'。' || c == u'．';
 }
 
 bool isMinus(char16_t c)
