@@ -2,6 +2,7 @@
 
 #include "calculationsheet.h"
 #include "featuremodules.h"
+#include "messagebox.h"
 #include "projectcontroller.h"
 #include "uform_zps.h"
 
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QStandardPaths>
 
 namespace tessora {
@@ -93,11 +93,8 @@ bool ExportActions::exportExcel(const QString &path)
 
 void ExportActions::showFailure(const QString &message)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("无法导出"), message,
-                                QMessageBox::Ok, &m_form);
-    box->setObjectName(QStringLiteral("exportMessage"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    openMessage(&m_form, QMessageBox::Warning, QStringLiteral("无法导出"), message,
+                QStringLiteral("exportMessage"));
 }
 
 } // namespace tessora

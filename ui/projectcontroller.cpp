@@ -1,6 +1,7 @@
 #include "projectcontroller.h"
 
 #include "filenames.h"
+#include "messagebox.h"
 #include "projectdetailsdialog.h"
 #include "projectfile.h"
 #include "uform_zps.h"
@@ -291,10 +292,7 @@ void ProjectController::fillRecentMenu()
 
 void ProjectController::showProblem(const QString &title, const QString &message)
 {
-    auto *box = new QMessageBox(QMessageBox::Warning, title, message, QMessageBox::Ok, &m_form);
-    box->setObjectName(QStringLiteral("projectMessage"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    openMessage(&m_form, QMessageBox::Warning, title, message, QStringLiteral("projectMessage"));
 }
 
 } // namespace tessora

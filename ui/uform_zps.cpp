@@ -17,6 +17,7 @@
 #include "keyboardnavigation.h"
 #include "mainmenu.h"
 #include "mergedcellstableview.h"
+#include "messagebox.h"
 #include "optimiserdialog.h"
 #include "projectcontroller.h"
 #include "recalculate.h"
@@ -495,7 +496,8 @@ void TForm_ZPS::showPrintPreview()
     QString error;
     PrintModule *printing = featureModules::print(&error);
     if (!printing) {
-        QMessageBox::warning(this, QStringLiteral("无法打印"), error);
+        openMessage(this, QMessageBox::Warning, QStringLiteral("无法打印"), error,
+                    QStringLiteral("printMessage"));
         return;
     }
     printing->preview(this, QString::fromUtf8(CalculationSheet::kTitle),
@@ -562,11 +564,8 @@ template <typename Work> void TForm_ZPS::guarded(Work &&work)
 
 void TForm_ZPS::showError(const QString &message)
 {
-    auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Tessora"), message,
-                                QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("errorMessage"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    openMessage(this, QMessageBox::Critical, QStringLiteral("Tessora"), message,
+                QStringLiteral("errorMessage"));
 }
 
 void TForm_ZPS::closeEvent(QCloseEvent *event)

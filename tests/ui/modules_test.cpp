@@ -28,18 +28,11 @@ private slots:
 void ModulesTest::printPreviewSaysWhy()
 {
     FormDriver d;
-    QString title;
-    QString text;
-    whenModalOpens([&](QWidget *dialog) {
-        if (auto *box = qobject_cast<QMessageBox *>(dialog)) {
-            title = box->windowTitle();
-            text = box->text();
-        }
-        QTest::keyClick(dialog, Qt::Key_Escape);
-    });
     QTest::keyClick(d.resultsView(), Qt::Key_P, Qt::ControlModifier);
-    QCOMPARE(title, QStringLiteral("无法打印"));
-    QCOMPARE(text, QStringLiteral("找不到模块 tessora-print"));
+    QMessageBox *box = nullptr;
+    QTRY_VERIFY((box = d.form().findChild<QMessageBox *>(QStringLiteral("printMessage"))));
+    QCOMPARE(box->windowTitle(), QStringLiteral("无法打印"));
+    QCOMPARE(box->text(), QStringLiteral("找不到模块 tessora-print"));
 }
 
 void ModulesTest::excelExportSaysWhy()
