@@ -10,18 +10,6 @@ namespace {
 using S = StatisticsTable;
 using Sel = SelectionTable;
 
-std::string rowName(const Assessment &assessment, int row)
-{
-    const CellValue &name = assessment.statistics.cell(row, S::Name);
-    return name.kind() == CellValue::Kind::String ? toUtf8(name.textValue())
-                                                  : toUtf8(rowDefinition(row).name);
-}
-
-std::string ratioText(const std::optional<double> &ratio)
-{
-    return ratio ? formatShortest(*ratio) + "%" : "空";
-}
-
 std::string money(double x)
 {
     return formatCell(CellValue::real(x), DisplayFormat::Currency) + "/㎡";
@@ -80,13 +68,26 @@ void appendSchemeText(std::string &out, const Assessment &assessment, const Rate
 
 } // namespace
 
+std::string rowName(const Assessment &assessment, int row)
+{
+    const CellValue &name = assessment.statistics.cell(row, S::Name);
+    return name.kind() == CellValue::Kind::String ? toUtf8(name.textValue())
+                                                  : toUtf8(rowDefinition(row).name);
+}
+
+std::string enteredRatioText(const std::optional<double> &ratio)
+{
+    return ratio ? formatShortest(*ratio) + "%" : "空";
+}
+
 std::string usedRowsText(const Assessment &assessment, const SchemeRatios &ratios)
 {
     std::string out;
     for (int r = 0; r < kRowCount; ++r) {
         const std::optional<double> &ratio = ratios[static_cast<std::size_t>(r)];
         if (ratio.value_or(0.0) > 0.0)
-            out += (out.empty() ? "" : "，") + rowName(assessment, r) + " " + ratioText(ratio);
+            out +=
+                (out.empty() ? "" : "，") + rowName(assessment, r) + " " + enteredRatioText(ratio);
     }
     return out.empty() ? "无" : out;
 }
@@ -99,8 +100,8 @@ std::string changesText(const Assessment &assessment, const SchemeRatios &ratios
         const std::optional<double> before =
             now.isNull() ? std::nullopt
                          : std::optional<double>(now.toFloat(NullConversion::Lenient));
-        out += (out.empty() ? "" : "，") + rowName(assessment, r) + " " + ratioText(before) + "→" +
-               ratioText(ratios[static_cast<std::size_t>(r)]);
+        out += (out.empty() ? "" : "，") + rowName(assessment, r) + " " + enteredRatioText(before) +
+               "→" + enteredRatioText(ratios[static_cast<std::size_t>(r)]);
     }
     return out.empty() ? "无" : out;
 }

@@ -12,6 +12,10 @@ struct Assessment;
 // Rows are named as the statistics table names them now; ratios that the
 // scheme changes are compared with the assessment's selection.
 
+// A row as the statistics table names it now.
+std::string rowName(const Assessment &assessment, int row);
+// "12.5%" as the ratio was entered, or "空".
+std::string enteredRatioText(const std::optional<double> &ratio);
 // "柱(m³或m) 100%，水平板类构件(㎡) 25%": the rows a scheme uses (ratio > 0).
 std::string usedRowsText(const Assessment &assessment, const SchemeRatios &ratios);
 // "柱(m³或m) 空→100%，…": what applying the scheme changes; "无" for nothing.

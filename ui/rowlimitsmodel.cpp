@@ -2,6 +2,7 @@
 
 #include "assessment.h"
 #include "displayformat.h"
+#include "optimiserreport.h"
 
 namespace tessora {
 
@@ -9,15 +10,11 @@ RowLimitsModel::RowLimitsModel(const Assessment &assessment, QObject *parent)
     : QAbstractTableModel(parent), m_slopes(linearView(assessment))
 {
     for (int r = 0; r < kRowCount; ++r) {
-        const CellValue &name = assessment.statistics.cell(r, StatisticsTable::Name);
-        m_names << QString::fromStdString(name.kind() == CellValue::Kind::String
-                                              ? toUtf8(name.textValue())
-                                              : toUtf8(rowDefinition(r).name));
+        m_names << QString::fromStdString(rowName(assessment, r));
         const CellValue &ratio = assessment.selection.cell(r, SelectionTable::Ratio);
-        m_current << (ratio.isNull() ? QStringLiteral("空")
-                                     : QString::fromStdString(
-                                           formatShortest(ratio.toFloat(NullConversion::Lenient))) +
-                                           QLatin1Char('%'));
+        m_current << QString::fromStdString(enteredRatioText(
+            ratio.isNull() ? std::nullopt
+                           : std::optional<double>(ratio.toFloat(NullConversion::Lenient))));
     }
 }
 
