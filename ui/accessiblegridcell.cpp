@@ -16,14 +16,6 @@
 #include <optional>
 
 namespace tessora {
-namespace {
-
-EditorKind editorKindOf(const QModelIndex &index)
-{
-    return static_cast<EditorKind>(index.data(EditorKindRole).toInt());
-}
-
-} // namespace
 
 AccessibleGridCell::AccessibleGridCell(QAbstractItemView *view, const QModelIndex &index)
     : AccessibleGridPart(view), m_index(index)

@@ -16,11 +16,6 @@
 namespace tessora {
 namespace {
 
-EditorKind editorKindOf(const QModelIndex &index)
-{
-    return static_cast<EditorKind>(index.data(EditorKindRole).toInt());
-}
-
 bool sameValue(const QVariant &a, const QVariant &b)
 {
     if (!a.isValid() || !b.isValid())

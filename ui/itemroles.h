@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMetaType>
+#include <QModelIndex>
 #include <Qt>
 
 #include <functional>
@@ -33,6 +34,12 @@ enum class EditorKind
     RatioSpin, // 0 to 100 with fast buttons, may be emptied
     Number,    // a quantity of the building's own data; refused unless valid
 };
+
+// The EditorKind a cell's model gives it.
+inline EditorKind editorKindOf(const QModelIndex &index)
+{
+    return static_cast<EditorKind>(index.data(EditorKindRole).toInt());
+}
 
 // Which values a Number cell takes: the reason a value is refused, in
 // Chinese, or an empty text when it is taken.

@@ -182,16 +182,14 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
             &TForm_ZPS::cxGrid2TableView1Column3PropertiesChange);
     connect(m_selectionDelegate, &CellDelegate::valueCommitted, this,
             [this](const QModelIndex &index) {
-                if (static_cast<EditorKind>(index.data(EditorKindRole).toInt()) ==
-                    EditorKind::RatioSpin)
+                if (editorKindOf(index) == EditorKind::RatioSpin)
                     cxGrid2TableView1Column4PropertiesEditValueChanged();
                 else
                     emit userChanged(); // a text no calculation reads
             });
     connect(m_statisticsDelegate, &CellDelegate::valueCommitted, this,
             [this](const QModelIndex &index) {
-                if (static_cast<EditorKind>(index.data(EditorKindRole).toInt()) ==
-                    EditorKind::Number)
+                if (editorKindOf(index) == EditorKind::Number)
                     dataValueEdited();
                 else
                     emit userChanged();
