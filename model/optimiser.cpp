@@ -153,20 +153,7 @@ Optimiser::~Optimiser() = default;
 RatedScheme Optimiser::evaluate(const SchemeRatios &ratios)
 {
     applyScheme(*m_scratch, ratios);
-    return current();
-}
-
-RatedScheme Optimiser::current() const
-{
-    const ResultsTable &results = m_scratch->results;
-    RatedScheme scheme;
-    for (int r = 0; r < kRowCount; ++r)
-        scheme.ratios[static_cast<std::size_t>(r)] =
-            ratioOf(m_scratch->selection.cell(r, Sel::Ratio));
-    scheme.rate = number(results.cell(R::Totals, R::Weighted));
-    scheme.directCost = number(results.cell(R::MainStructure, R::Cost));
-    scheme.totalCost = number(results.cell(R::Totals, R::Cost));
-    return scheme;
+    return schemeOf(*m_scratch);
 }
 
 double Optimiser::highestRate()
@@ -415,9 +402,22 @@ std::array<RatedScheme, kLevelCount> Optimiser::levels()
     std::array<RatedScheme, kLevelCount> levels{};
     for (int level = 0; level < kLevelCount; ++level) {
         ApplyRecommendedLevel(*m_scratch, level);
-        levels[static_cast<std::size_t>(level)] = current();
+        levels[static_cast<std::size_t>(level)] = schemeOf(*m_scratch);
     }
     return levels;
+}
+
+RatedScheme schemeOf(const Assessment &assessment)
+{
+    const ResultsTable &results = assessment.results;
+    RatedScheme scheme;
+    for (int r = 0; r < kRowCount; ++r)
+        scheme.ratios[static_cast<std::size_t>(r)] =
+            ratioOf(assessment.selection.cell(r, Sel::Ratio));
+    scheme.rate = number(results.cell(R::Totals, R::Weighted));
+    scheme.directCost = number(results.cell(R::MainStructure, R::Cost));
+    scheme.totalCost = number(results.cell(R::Totals, R::Cost));
+    return scheme;
 }
 
 std::vector<int> changedRows(const Assessment &assessment, const SchemeRatios &ratios)

@@ -114,7 +114,6 @@ private:
     };
     struct Search;
 
-    RatedScheme current() const; // the copy's ratios and results as they stand
     void search(Search &s, std::size_t item, double rate, double cost);
     void consider(Search &s, double rate, double cost);
     std::optional<RatedScheme> best(Search &s);
@@ -144,6 +143,10 @@ private:
     std::array<double, kRowCount> m_categoryLargest{};
     std::optional<double> m_highestRate;
 };
+
+// The selection and the figures of an assessment as they stand (an empty
+// figure as 0).
+RatedScheme schemeOf(const Assessment &assessment);
 
 // The rows whose ratio a scheme changes, empty counted as 0.
 std::vector<int> changedRows(const Assessment &assessment, const SchemeRatios &ratios);
