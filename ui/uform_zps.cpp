@@ -15,6 +15,7 @@
 #include "groupbox.h"
 #include "itemroles.h"
 #include "keyboardnavigation.h"
+#include "layoutfence.h"
 #include "mainmenu.h"
 #include "mergedcellstableview.h"
 #include "messagebox.h"
@@ -331,7 +332,7 @@ QWidget *TForm_ZPS::createCentrePanel()
     auto *optimise = new QPushButton(optimiseCaption(), results);
     optimise->setObjectName(QStringLiteral("optimiseButton"));
     connect(optimise, &QPushButton::clicked, this, &TForm_ZPS::showOptimiser);
-    target->addWidget(m_targetCheck);
+    target->addWidget(new LayoutFence(m_targetCheck, results));
     target->addWidget(optimise, 0, Qt::AlignLeft);
     target->addStretch(1);
     auto *unit = new QLabel(QString::fromUtf8(CalculationSheet::kCostUnit), results);

@@ -5,6 +5,7 @@
 #include "gridcolumn.h"
 #include "groupbox.h"
 #include "itemroles.h"
+#include "layoutfence.h"
 #include "mergedcellstableview.h"
 #include "ratiospinbox.h"
 #include "resultsmodel.h"
@@ -14,8 +15,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -45,6 +48,8 @@ private slots:
     void moneyIsYuanInEveryLocale();
     void groupBoxRepaintsLikeQt_data();
     void groupBoxRepaintsLikeQt();
+    void layoutFencePlacesLikeNoFence_data();
+    void layoutFencePlacesLikeNoFence();
 };
 
 void GridWidgetsTest::adaptersPassTheModelTester()
@@ -357,6 +362,86 @@ void GridWidgetsTest::groupBoxRepaintsLikeQt()
     QGroupBox qt(title);
     tessora::GroupBox ours(title);
     QCOMPARE(paint(ours), paint(qt));
+}
+
+namespace {
+
+// The room under the button; counts the times the column is laid out.
+struct CountingStretch : QSpacerItem
+{
+    int count = 0;
+    CountingStretch() : QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding) {}
+    void setGeometry(const QRect &rect) override
+    {
+        ++count;
+        QSpacerItem::setGeometry(rect);
+    }
+};
+
+// A narrow column: a word-wrapped label, a button under it, then room.
+struct LabelColumn
+{
+    QWidget window;
+    QLabel *label = new QLabel;
+    QPushButton *button = new QPushButton(QStringLiteral("达标方案…"));
+    CountingStretch *stretch = new CountingStretch;
+
+    explicit LabelColumn(bool fenced)
+    {
+        label->setWordWrap(true);
+        label->setText(QStringLiteral("目标 50.00%：满足，余量 0.15%"));
+        auto *layout = new QVBoxLayout(&window);
+        if (fenced)
+            layout->addWidget(new LayoutFence(label, &window));
+        else
+            layout->addWidget(label);
+        layout->addWidget(button);
+        layout->addItem(stretch);
+        window.setFixedSize(150, 200);
+        window.show();
+        QApplication::processEvents();
+    }
+    // The times the column was laid out for the new text.
+    int setText(const QString &text)
+    {
+        stretch->count = 0;
+        label->setText(text);
+        QApplication::processEvents();
+        return stretch->count;
+    }
+    QRect labelPlace() const { return QRect(label->mapTo(&window, QPoint()), label->size()); }
+};
+
+} // namespace
+
+void GridWidgetsTest::layoutFencePlacesLikeNoFence_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("moves"); // the button moves, as the label's height changes
+    // The column holds about ten of these characters in a line.
+    QTest::newRow("same width, new figure")
+        << QStringLiteral("目标 50.00%：满足，余量 5.15%") << false;
+    QTest::newRow("one line more")
+        << QStringLiteral("目标 50.00%：不满足，差 12.34%，另需三项") << true;
+    QTest::newRow("one line") << QStringLiteral("目标") << true;
+}
+
+// The label and the button under it end where they would without the fence,
+// and the window is laid out again only when the label's height changes.
+void GridWidgetsTest::layoutFencePlacesLikeNoFence()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, moves);
+    LabelColumn plain(false);
+    LabelColumn fenced(true);
+    QCOMPARE(fenced.labelPlace(), plain.labelPlace());
+    const QRect before = fenced.button->geometry();
+    QVERIFY(plain.setText(text) > 0);
+    const int fencedLayouts = fenced.setText(text);
+    QCOMPARE(fenced.labelPlace(), plain.labelPlace());
+    QCOMPARE(fenced.button->geometry(), plain.button->geometry());
+    QCOMPARE(fenced.button->geometry() != before, moves);
+    QCOMPARE(fencedLayouts > 0, moves);
 }
 
 QTEST_MAIN(GridWidgetsTest)
