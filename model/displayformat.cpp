@@ -1,5 +1,7 @@
 #include "displayformat.h"
 
+#include "wideinteger.h"
+
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -41,6 +43,53 @@ std::string incrementLastDigit(std::string s)
     return s;
 }
 
+// round(|x| * 10^decimals), halves away from zero, from x's exact binary
+// value in integers, when that is below 10^18. Shown figures are all such;
+// a larger one is left to the library, which takes more code and tables to
+// load at start for what it never does there.
+std::optional<std::uint64_t> scaledFigures(double x, int decimals)
+{
+    static constexpr std::uint64_t kPowers[] = {1,
+                                                10,
+                                                100,
+                                                1000,
+                                                10000,
+                                                100000,
+                                                1000000,
+                                                10000000,
+                                                100000000,
+                                                1000000000,
+                                                10000000000,
+                                                100000000000,
+                                                1000000000000,
+                                                10000000000000,
+                                                100000000000000,
+                                                1000000000000000,
+                                                10000000000000000,
+                                                100000000000000000,
+                                                1000000000000000000};
+    // 10^(18 - decimals) is a double exactly, so the bound is too.
+    if (decimals < 0 || decimals > 18 ||
+        !(std::fabs(x) < static_cast<double>(kPowers[18 - decimals])))
+        return std::nullopt;
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int e = biased == 0 ? -1074 : biased - 1075; // |x| = m * 2^e
+    // n = |x| * 10^d * 2^-e exactly, below 2^53 * 10^18 < 2^113.
+    const wide::U128 n = wide::multiply(m, kPowers[decimals]);
+    if (e >= 0)
+        return n.lo << e; // below 10^18 with the shift, so n.hi is 0
+    const int s = -e;
+    if (s > 113)
+        return 0; // n < 2^113 <= 2^(s - 1): below a half
+    const auto bit = [&](int k) { return k >= 64 ? (n.hi >> (k - 64)) & 1 : (n.lo >> k) & 1; };
+    const std::uint64_t whole = s >= 64 ? n.hi >> (s - 64) : (n.lo >> s) | (n.hi << (64 - s));
+    // The bit below the point weighs one half: set, the rest is a half or more.
+    return whole + bit(s - 1);
+}
+
 std::string groupThousands(const std::string &digits)
 {
     const std::size_t point = digits.find('.');
@@ -60,6 +109,15 @@ std::string formatFixed(double x, int decimals)
         return "NaN";
     if (std::isinf(x))
         return x > 0 ? "INF" : "-INF";
+    if (const std::optional<std::uint64_t> figures = scaledFigures(x, decimals)) {
+        std::string digits = std::to_string(*figures);
+        const auto width = static_cast<std::size_t>(decimals) + 1;
+        if (digits.size() < width)
+            digits.insert(0, width - digits.size(), '0');
+        if (decimals > 0)
+            digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
+        return std::signbit(x) && *figures != 0 ? "-" + digits : digits; // no "-0.00"
+    }
     char buffer[400];
     const bool tie = isDecimalTie(x, decimals);
     // A tie has exactly decimals + 1 digits: print them all, then round the

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <random>
+#include <string>
+
 using tessora::CellValue;
 using tessora::DisplayFormat;
 
@@ -32,6 +37,58 @@ TEST(FormatFixed, RoundsTheExactValueHalvesAwayFromZero)
     };
     for (const auto &c : cases)
         EXPECT_EQ(tessora::formatFixed(c.x, c.decimals), c.text) << c.x;
+}
+
+// The reference: the exact decimal expansion of x, rounded by hand on its
+// digits. One digit of five or more after the last kept one is at least a
+// half, and a half rounds away from zero.
+std::string roundedExpansion(double x, int decimals)
+{
+    static char buffer[1500];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::fixed, 1100)
+            .ptr;
+    std::string exact(buffer, end); // every digit of a double fits in 1100
+    const std::size_t point = exact.find('.');
+    std::string kept = exact.substr(0, point + (decimals > 0 ? decimals + 1 : 0));
+    if (exact[point + decimals + 1] >= '5') {
+        std::size_t i = kept.size();
+        while (i-- > 0) {
+            if (kept[i] == '.')
+                continue;
+            if (kept[i] != '9') {
+                ++kept[i];
+                break;
+            }
+            kept[i] = '0';
+        }
+        if (i == std::string::npos)
+            kept.insert(0, 1, '1');
+    }
+    const bool zero = kept.find_first_not_of("0.") == std::string::npos;
+    return std::signbit(x) && !zero ? "-" + kept : kept;
+}
+
+// Random doubles of every size the window shows and beyond, subnormal ones
+// and halves exactly between two figures among them.
+TEST(FormatFixed, AgreesWithTheExactExpansion)
+{
+    std::mt19937_64 random(20261213);
+    std::uniform_int_distribution<int> decimalsOf(0, 8);
+    std::uniform_int_distribution<int> exponentOf(-1080, 70);
+    std::uniform_int_distribution<std::uint64_t> significandOf(0, (std::uint64_t{1} << 53) - 1);
+    for (int i = 0; i < 200000; ++i) {
+        const int decimals = decimalsOf(random);
+        double x = std::ldexp(static_cast<double>(significandOf(random)), exponentOf(random) - 52);
+        // An odd multiple of 2^-(d + 1) times 10^d is n + 1/2 exactly: a tie.
+        if (i % 4 == 0)
+            x = std::ldexp(static_cast<double>(2 * (significandOf(random) % 1000000) + 1),
+                           -(decimals + 1));
+        if (i % 2 == 1)
+            x = -x;
+        ASSERT_EQ(tessora::formatFixed(x, decimals), roundedExpansion(x, decimals))
+            << std::hexfloat << x << " " << decimals;
+    }
 }
 
 TEST(FormatCell, DisplayFormats)
