@@ -21,6 +21,7 @@
 #include "messagebox.h"
 #include "optimiserdialog.h"
 #include "projectcontroller.h"
+#include "radiobutton.h"
 #include "recalculate.h"
 #include "resultsmodel.h"
 #include "scheme.h"
@@ -274,7 +275,7 @@ QGroupBox *TForm_ZPS::createRadioGroup(const QString &name, const QString &capti
     // Items fill each column from top to bottom.
     const int perColumn = (int(items.size()) + columns - 1) / columns;
     for (int i = 0; i < items.size(); ++i) {
-        auto *button = new QRadioButton(items[i], box);
+        auto *button = new RadioButton(items[i], box);
         group->addButton(button, i);
         grid->addWidget(button, i % perColumn, i / perColumn);
     }

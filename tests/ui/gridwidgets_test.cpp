@@ -7,6 +7,7 @@
 #include "itemroles.h"
 #include "layoutfence.h"
 #include "mergedcellstableview.h"
+#include "radiobutton.h"
 #include "ratiospinbox.h"
 #include "resultsmodel.h"
 #include "scheme.h"
@@ -48,6 +49,8 @@ private slots:
     void moneyIsYuanInEveryLocale();
     void groupBoxRepaintsLikeQt_data();
     void groupBoxRepaintsLikeQt();
+    void radioButtonTakesClicksWhereQtDoes_data();
+    void radioButtonTakesClicksWhereQtDoes();
     void layoutFencePlacesLikeNoFence_data();
     void layoutFencePlacesLikeNoFence();
 };
@@ -362,6 +365,59 @@ void GridWidgetsTest::groupBoxRepaintsLikeQt()
     QGroupBox qt(title);
     tessora::GroupBox ours(title);
     QCOMPARE(paint(ours), paint(qt));
+}
+
+void GridWidgetsTest::radioButtonTakesClicksWhereQtDoes_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("as made") << QString();
+    QTest::newRow("resized") << QStringLiteral("resize");
+    QTest::newRow("larger font") << QStringLiteral("font");
+    QTest::newRow("right to left") << QStringLiteral("rtl");
+    QTest::newRow("new caption") << QStringLiteral("text");
+}
+
+// After each change that moves the caption, the button takes clicks at the
+// points Qt's own radio button takes them, having measured before the change.
+void GridWidgetsTest::radioButtonTakesClicksWhereQtDoes()
+{
+    QFETCH(QString, change);
+    const auto hits = [&](QRadioButton &button) {
+        button.resize(120, 24);
+        QImage map(140, 30, QImage::Format_Mono);
+        const auto press = [&] {
+            map.fill(0);
+            for (int y = 0; y < map.height(); ++y)
+                for (int x = 0; x < map.width(); ++x) {
+                    QMouseEvent event(QEvent::MouseButtonPress, QPointF(x, y), QPointF(x, y),
+                                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                    button.setDown(false);
+                    QApplication::sendEvent(&button, &event);
+                    map.setPixel(x, y, button.isDown() ? 1 : 0);
+                }
+        };
+        press(); // measures the place before the change
+        if (change == QLatin1String("resize"))
+            button.resize(60, 30);
+        else if (change == QLatin1String("font"))
+            button.setFont(QFont(button.font().family(), 20));
+        else if (change == QLatin1String("rtl"))
+            button.setLayoutDirection(Qt::RightToLeft);
+        else if (change == QLatin1String("text"))
+            button.setText(QStringLiteral("推荐装配式比例"));
+        press();
+        return map;
+    };
+    QRadioButton qt(QStringLiteral("45%"));
+    RadioButton ours(QStringLiteral("45%"));
+    const QImage expected = hits(qt);
+    QCOMPARE(hits(ours), expected);
+    // The place is something, not all.
+    QImage none(expected.size(), expected.format());
+    none.fill(0);
+    QVERIFY(expected != none);
+    none.fill(1);
+    QVERIFY(expected != none);
 }
 
 namespace {
