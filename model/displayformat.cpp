@@ -2,6 +2,7 @@
 
 #include "wideinteger.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -49,28 +50,15 @@ std::string incrementLastDigit(std::string s)
 // load at start for what it never does there.
 std::optional<std::uint64_t> scaledFigures(double x, int decimals)
 {
-    static constexpr std::uint64_t kPowers[] = {1,
-                                                10,
-                                                100,
-                                                1000,
-                                                10000,
-                                                100000,
-                                                1000000,
-                                                10000000,
-                                                100000000,
-                                                1000000000,
-                                                10000000000,
-                                                100000000000,
-                                                1000000000000,
-                                                10000000000000,
-                                                100000000000000,
-                                                1000000000000000,
-                                                10000000000000000,
-                                                100000000000000000,
-                                                1000000000000000000};
+    static constexpr auto kPowers = [] {
+        std::array<std::uint64_t, 19> p{1};
+        for (std::size_t i = 1; i < p.size(); ++i)
+            p[i] = p[i - 1] * 10;
+        return p;
+    }();
     // 10^(18 - decimals) is a double exactly, so the bound is too.
     if (decimals < 0 || decimals > 18 ||
-        !(std::fabs(x) < static_cast<double>(kPowers[18 - decimals])))
+        !(std::fabs(x) < static_cast<double>(kPowers[static_cast<std::size_t>(18 - decimals)])))
         return std::nullopt;
     const auto bits = std::bit_cast<std::uint64_t>(x);
     const int biased = static_cast<int>((bits >> 52) & 0x7ff);
@@ -78,7 +66,7 @@ std::optional<std::uint64_t> scaledFigures(double x, int decimals)
     const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
     const int e = biased == 0 ? -1074 : biased - 1075; // |x| = m * 2^e
     // n = |x| * 10^d * 2^-e exactly, below 2^53 * 10^18 < 2^113.
-    const wide::U128 n = wide::multiply(m, kPowers[decimals]);
+    const wide::U128 n = wide::multiply(m, kPowers[static_cast<std::size_t>(decimals)]);
     if (e >= 0)
         return n.lo << e; // below 10^18 with the shift, so n.hi is 0
     const int s = -e;
