@@ -13,9 +13,9 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building and running the program need: the compiler and linker, Qt, a Chinese
+# What building and running the program need: the compiler, Qt, a Chinese
 # font and the Chinese translations of Qt's own dialogs.
-RUN_PACKAGES=(cmake ninja-build g++ lld pkg-config qt6-base-dev libgl-dev fonts-wqy-microhei
+RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev fonts-wqy-microhei
     qt6-translations-l10n nlohmann-json3-dev libxlsxwriter-dev
     qt6-charts-dev libqt6opengl6-dev)
 
