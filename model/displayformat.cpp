@@ -11,6 +11,22 @@
 namespace tessora {
 namespace {
 
+// |x| = m * 2^e with m a whole number, for finite x.
+struct BinaryValue
+{
+    std::uint64_t m;
+    int e;
+};
+BinaryValue binaryValue(double x)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(x);
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0)
+        return {fraction, -1074};
+    return {fraction | (std::uint64_t{1} << 52), biased - 1075};
+}
+
 // True when x lies exactly halfway between two numbers of `decimals` digits:
 // x * 10^d = n + 1/2 exactly, which holds iff the lowest set bit of x weighs
 // 2^-(d+1).
@@ -18,11 +34,7 @@ bool isDecimalTie(double x, int decimals)
 {
     if (x == 0 || !std::isfinite(x))
         return false;
-    const auto bits = std::bit_cast<std::uint64_t>(x);
-    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
-    const int e = biased == 0 ? -1074 : biased - 1075;
+    const auto [m, e] = binaryValue(x);
     return e + std::countr_zero(m) == -(decimals + 1);
 }
 
@@ -60,11 +72,7 @@ std::optional<std::uint64_t> scaledFigures(double x, int decimals)
     if (decimals < 0 || decimals > 18 ||
         !(std::fabs(x) < static_cast<double>(kPowers[static_cast<std::size_t>(18 - decimals)])))
         return std::nullopt;
-    const auto bits = std::bit_cast<std::uint64_t>(x);
-    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    const std::uint64_t m = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
-    const int e = biased == 0 ? -1074 : biased - 1075; // |x| = m * 2^e
+    const auto [m, e] = binaryValue(x);
     // n = |x| * 10^d * 2^-e exactly, below 2^53 * 10^18 < 2^113.
     const wide::U128 n = wide::multiply(m, kPowers[static_cast<std::size_t>(decimals)]);
     if (e >= 0)
