@@ -110,6 +110,13 @@ inline bool isNormal(int biased)
 {
     return biased >= 1 && biased <= 2046;
 }
+// The same for a double's bits, in one comparison: the exponent field, moved
+// to the top, lies from 1 to 2046.
+inline bool isNormalBits(std::uint64_t bits)
+{
+    constexpr std::uint64_t lowest = std::uint64_t{1} << 53;
+    return (bits << 1) - lowest < 2046 * lowest;
+}
 
 // Given |v - r| = distance and ulp(r) / 2 = half, in one unit.
 template <class T> bool isX87Result(T distance, T half)
@@ -155,22 +162,24 @@ inline std::optional<double> shortcut::multiply(double a, double b)
     const auto x = std::bit_cast<std::uint64_t>(a);
     const auto y = std::bit_cast<std::uint64_t>(b);
     const auto z = std::bit_cast<std::uint64_t>(r);
-    if (!isNormal(biasedExponent(x)) || !isNormal(biasedExponent(y)) ||
-        !isNormal(biasedExponent(z)))
+    if (!isNormalBits(x) || !isNormalBits(y) || !isNormalBits(z))
         return std::nullopt;
     // A product of at most 64 significant bits (53 - trailing zeros each) is
     // exact in the extended format, so the x87 rounds it once, to r. Ratios,
     // constants and weights are short numbers.
-    if (std::countr_zero(significandOf(x)) + std::countr_zero(significandOf(y)) >= 42)
+    constexpr std::uint64_t hidden = kFraction + 1;
+    if (std::countr_zero(x | hidden) + std::countr_zero(y | hidden) >= 42)
         return r;
-    // v = ma * mb * 2^(ea + eb) and r = mr * 2^(ea + eb + s), s 52 or 53;
-    // 54 only where r rounded up to a power of two, left to the long way.
-    const int s = biasedExponent(z) - biasedExponent(x) - biasedExponent(y) + 1075;
-    if (s != 52 && s != 53)
-        return std::nullopt;
+    // v = ma * mb * 2^(ea + eb) and r = mr * 2^(ea + eb + s): s is 53 where
+    // the product has 106 bits and 52 where it has 105, one more where r
+    // rounded up to a power of two. In that case v lies above the midpoint
+    // below r, so r is the x87 result; the test below, made with the smaller
+    // s, then takes r or declines, both right.
+    const wide::U128 p = wide::multiply(significandOf(x), significandOf(y));
+    const int s = 52 + static_cast<int>(p.hi >> 41);
     // d = (v - r) / 2^(ea + eb) is below 2^s in magnitude, so its low 64 bits
     // are all of it although the product has up to 106.
-    const std::uint64_t d = significandOf(x) * significandOf(y) - (significandOf(z) << s);
+    const std::uint64_t d = p.lo - (significandOf(z) << s);
     if (isX87Result(magnitude(d), std::uint64_t{1} << (s - 1)))
         return r;
     return std::nullopt;
@@ -187,18 +196,16 @@ inline std::optional<double> shortcut::divide(double a, double b)
     const auto z = std::bit_cast<std::uint64_t>(r);
     // v = ma / mb * 2^(ea - eb) and r = mr * 2^(ea - eb - c), c 52 or 53 (a
     // quotient of two 53-bit numbers never rounds to a power of two).
-    if (!isNormal(biasedExponent(x)) || !isNormal(biasedExponent(y)) ||
-        !isNormal(biasedExponent(z)))
+    if (!isNormalBits(x) || !isNormalBits(y) || !isNormalBits(z))
         return std::nullopt;
     // A power of two divides exactly: v = r, rounded by neither.
     if ((y & kFraction) == 0)
         return r;
-    const int c = biasedExponent(x) - biasedExponent(y) - biasedExponent(z) + 1075;
-    if (c != 52 && c != 53)
-        return std::nullopt;
+    // c is 53 where ma < mb, the quotient of the significands below 1, else 52.
+    const std::uint64_t mb = significandOf(y);
+    const int c = significandOf(x) < mb ? 53 : 52;
     // d = (v - r) * mb / ulp(r) = ma * 2^c - mr * mb is below mb in magnitude:
     // its low 64 bits are all of it.
-    const std::uint64_t mb = significandOf(y);
     const std::uint64_t d = (significandOf(x) << c) - significandOf(z) * mb;
     if (isX87Result(2 * magnitude(d), mb))
         return r;
