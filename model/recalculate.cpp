@@ -5,6 +5,7 @@
 #include "extendedarithmetic.h"
 #include "rowdefinitions.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -229,14 +230,25 @@ template <int N, class F> void forEach(F &&f)
     (std::make_integer_sequence<int, N>());
 }
 
-// An input the typed way takes: null or a finite float. Sets `bad` otherwise.
-double read(const CellValue &cell, bool &bad)
+// What the typed way has seen of its inputs: whether one was of another kind
+// than null or float, and the largest float bits shifted past the sign, which
+// show whether one was infinite or NaN.
+struct InputCheck
+{
+    bool otherKind = false;
+    std::uint64_t top = 0;
+
+    bool passed() const { return !otherKind && top < (kExponentMask << 1); }
+};
+
+// An input the typed way takes: null or a finite float.
+double read(const CellValue &cell, InputCheck &check)
 {
     if (const double *x = cell.floatIf()) {
-        bad |= (std::bit_cast<std::uint64_t>(*x) & kExponentMask) == kExponentMask;
+        check.top = std::max(check.top, std::bit_cast<std::uint64_t>(*x) << 1);
         return *x;
     }
-    bad |= !cell.isNull();
+    check.otherKind |= !cell.isNull();
     return kNull;
 }
 
@@ -279,26 +291,26 @@ struct Calculation
     // False when an input is neither null nor a finite float.
     TESSORA_INLINE_CALLS bool read(const StatisticsTable &st, const ResultsTable &results)
     {
-        bool bad = false;
+        InputCheck check;
         forEach<kRowCount>([&](auto r) {
             const CellValue *cells = st.rowCells(r);
-            ratio[r] = typed::read(cells[S::Ratio], bad);
-            total[r] = typed::read(cells[S::PartTotal], bad);
-            coefficient[r] = typed::read(cells[S::Coefficient], bad);
-            price[r] = typed::read(cells[S::PriceDifference], bad);
+            ratio[r] = typed::read(cells[S::Ratio], check);
+            total[r] = typed::read(cells[S::PartTotal], check);
+            coefficient[r] = typed::read(cells[S::Coefficient], check);
+            price[r] = typed::read(cells[S::PriceDifference], check);
             // A row without a divisor keeps its score; it is read only if counted.
             constexpr const RowDefinition &definition = rowDefinition(r);
             if constexpr (definition.divisor == ScoreDivisor::None &&
                           definition.entry != CategoryEntry::None)
-                score[r] = typed::read(cells[S::Score], bad);
+                score[r] = typed::read(cells[S::Score], check);
             else
                 score[r] = kNull;
         });
         forEach<kCategoryCount>([&](auto c) {
             constexpr int row = R::categoryRow(static_cast<Category>(c()));
-            weight[row] = typed::read(results.rowCells(row)[R::Weight], bad);
+            weight[row] = typed::read(results.rowCells(row)[R::Weight], check);
         });
-        return !bad;
+        return check.passed();
     }
 
     // The part totals of a category's shared-total rows added in row order.
