@@ -4,6 +4,7 @@
 #include "resultstable.h"
 #include "selectiontable.h"
 #include "statisticstable.h"
+#include "typedoutputs.h"
 
 namespace tessora {
 
@@ -27,6 +28,8 @@ struct Assessment
     ResultsTable results;
     NullConversion nullConversion = NullConversion::Strict;
     CalculationPath calculationPath = CalculationPath::Typed;
+    // What the typed way last wrote, while the cells may still hold it.
+    TypedOutputs typedOutputs;
 };
 
 } // namespace tessora

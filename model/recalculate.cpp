@@ -4,11 +4,13 @@
 #include "calculationerror.h"
 #include "extendedarithmetic.h"
 #include "rowdefinitions.h"
+#include "typedoutputs.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -280,13 +282,20 @@ double add(double a, double b)
     return x87::add(a, b);
 }
 
+// The same bits: a result that equals what a cell was given last time.
+bool sameBits(double a, double b)
+{
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
 struct Calculation
 {
+    explicit Calculation(TypedOutputs::Cells &results) : out(results) {}
+
+    // Where the results go: not the last results, which they are compared with.
+    TypedOutputs::Cells &out;
     std::array<double, kRowCount> ratio, total, coefficient, price;
-    std::array<double, kRowCount> usage, score, work, increment;
-    std::array<bool, kRowCount> implemented;
-    std::array<double, R::RowCount> weight, z, weighted;
-    double directCost, lumpSum, totalCost;
+    std::array<double, R::RowCount> weight;
 
     // False when an input is neither null nor a finite float.
     TESSORA_INLINE_CALLS bool read(const StatisticsTable &st, const ResultsTable &results)
@@ -302,9 +311,9 @@ struct Calculation
             constexpr const RowDefinition &definition = rowDefinition(r);
             if constexpr (definition.divisor == ScoreDivisor::None &&
                           definition.entry != CategoryEntry::None)
-                score[r] = typed::read(cells[S::Score], check);
+                out.score[r] = typed::read(cells[S::Score], check);
             else
-                score[r] = kNull;
+                out.score[r] = kNull;
         });
         forEach<kCategoryCount>([&](auto c) {
             constexpr int row = R::categoryRow(static_cast<Category>(c()));
@@ -342,8 +351,8 @@ struct Calculation
             constexpr const RowDefinition &definition = rowDefinition(r);
             if constexpr (definition.category == category &&
                           definition.entry == CategoryEntry::Flagged) {
-                if (implemented[r] && !isNull(score[r]))
-                    sum = add(sum, score[r]);
+                if (out.implemented[r] && !isNull(out.score[r]))
+                    sum = add(sum, out.score[r]);
             }
         });
         if constexpr (categoryDefinition(category).flaggedWeightDenominator != 0)
@@ -358,7 +367,7 @@ struct Calculation
                 constexpr const RowDefinition &definition = rowDefinition(r);
                 if constexpr (definition.category == category &&
                               definition.entry == CategoryEntry::CurrencyWeight) {
-                    const double q = score[r];
+                    const double q = out.score[r];
                     total = x87::addCurrency(
                         total, isNull(q) ? 0 : x87::multiplyCurrency(definition.currencyWeight, q));
                 }
@@ -373,9 +382,9 @@ struct Calculation
     {
         // Usage: the product first, then the division.
         for (std::size_t r = 0; r < kRowCount; ++r)
-            usage[r] = multiply(ratio[r], total[r]);
+            out.usage[r] = multiply(ratio[r], total[r]);
         for (std::size_t r = 0; r < kRowCount; ++r)
-            usage[r] = divide(usage[r], definitions::kPercent);
+            out.usage[r] = divide(out.usage[r], definitions::kPercent);
         // Q = constant x usage / divisor; a zero divisor leaves it empty.
         std::array<double, kCategoryCount> shared{};
         forEach<kCategoryCount>(
@@ -386,71 +395,119 @@ struct Calculation
                 const double divisor = definition.divisor == ScoreDivisor::OwnTotal
                                            ? total[r]
                                            : shared[categoryIndex(definition.category)];
-                score[r] = divisor == 0.0
-                               ? kNull
-                               : divide(multiply(definition.scoreConstant, usage[r]), divisor);
+                out.score[r] =
+                    divisor == 0.0
+                        ? kNull
+                        : divide(multiply(definition.scoreConstant, out.usage[r]), divisor);
             }
         });
         for (std::size_t r = 0; r < kRowCount; ++r)
-            work[r] = multiply(usage[r], coefficient[r]);
+            out.work[r] = multiply(out.usage[r], coefficient[r]);
         for (std::size_t r = 0; r < kRowCount; ++r) {
-            increment[r] = multiply(work[r], price[r]);
-            implemented[r] = ratio[r] > 0.0; // false for null
+            out.increment[r] = multiply(out.work[r], price[r]);
+            out.implemented[r] = ratio[r] > 0.0; // false for null
         }
         forEach<kCategoryCount>([&](auto c) {
             constexpr auto category = static_cast<Category>(c());
             constexpr int row = R::categoryRow(category);
-            z[row] = categoryScore<category>();
-            weighted[row] = multiply(z[row], weight[row]);
+            out.z[row] = categoryScore<category>();
+            out.weighted[row] = multiply(out.z[row], weight[row]);
         });
-        weighted[R::Totals] =
-            add(add(weighted[R::MainStructure], weighted[R::Envelope]), weighted[R::FitOut]);
-        directCost = 0.0;
+        out.weighted[R::Totals] =
+            add(add(out.weighted[R::MainStructure], out.weighted[R::Envelope]),
+                out.weighted[R::FitOut]);
+        out.directCost = 0.0;
         forEach<kRowCount>([&](auto r) {
-            if (implemented[r] && !isNull(increment[r]))
-                directCost = add(directCost, increment[r]);
+            if (out.implemented[r] && !isNull(out.increment[r]))
+                out.directCost = add(out.directCost, out.increment[r]);
         });
-        lumpSum = directCost > 0.0 ? definitions::kLumpSum : 0;
-        totalCost = add(add(directCost, lumpSum), lumpSum);
+        out.lumpSum = out.directCost > 0.0 ? definitions::kLumpSum : 0;
+        out.totalCost = add(add(out.directCost, out.lumpSum), out.lumpSum);
     }
 
-    TESSORA_INLINE_CALLS void write(StatisticsTable &st, ResultsTable &results) const
+    // Writes the results into the cells. Where the cells still hold the
+    // results of the last calculation (`held`), those are compared instead,
+    // and only the cells whose result differs are written.
+    TESSORA_INLINE_CALLS void write(StatisticsTable &st, ResultsTable &results,
+                                    const TypedOutputs::Cells *held) const
     {
+        const TypedOutputs::Cells &o = out;
+        const auto changed = [&](auto member, std::size_t i) {
+            return held == nullptr || !sameBits((o.*member)[i], (held->*member)[i]);
+        };
         for (int r = 0; r < kRowCount; ++r) {
             const auto i = static_cast<std::size_t>(r);
             Table::RowWriter cells(st, r);
-            cells.setFloat(S::Usage, cellContent(usage[i]));
-            if (definitions::kRows[i].divisor != ScoreDivisor::None)
-                cells.setFloat(S::Score, cellContent(score[i]));
-            cells.setFloat(S::WorkQuantity, cellContent(work[i]));
-            cells.setFloat(S::Increment, cellContent(increment[i]));
-            cells.setBoolean(S::Implemented, implemented[i]);
+            if (changed(&TypedOutputs::Cells::usage, i))
+                cells.setFloat(S::Usage, cellContent(o.usage[i]));
+            if (definitions::kRows[i].divisor != ScoreDivisor::None &&
+                changed(&TypedOutputs::Cells::score, i))
+                cells.setFloat(S::Score, cellContent(o.score[i]));
+            if (changed(&TypedOutputs::Cells::work, i))
+                cells.setFloat(S::WorkQuantity, cellContent(o.work[i]));
+            if (changed(&TypedOutputs::Cells::increment, i))
+                cells.setFloat(S::Increment, cellContent(o.increment[i]));
+            if (held == nullptr || o.implemented[i] != held->implemented[i])
+                cells.setBoolean(S::Implemented, o.implemented[i]);
         }
         forEach<R::RowCount>([&](auto row) {
             Table::RowWriter cells(results, row);
-            if constexpr (row < R::Totals)
-                cells.setFloat(R::Score, z[row]);
-            cells.setFloat(R::Weighted, cellContent(weighted[row]));
+            if constexpr (row < R::Totals) {
+                if (changed(&TypedOutputs::Cells::z, row))
+                    cells.setFloat(R::Score, o.z[row]);
+            }
+            if (changed(&TypedOutputs::Cells::weighted, row))
+                cells.setFloat(R::Weighted, cellContent(o.weighted[row]));
         });
-        Table::RowWriter(results, R::MainStructure).setFloat(R::Cost, directCost);
-        Table::RowWriter(results, R::Envelope).setFloat(R::Cost, lumpSum);
-        Table::RowWriter(results, R::FitOut).setFloat(R::Cost, lumpSum);
-        Table::RowWriter(results, R::Totals).setFloat(R::Cost, totalCost);
+        const auto writeCost = [&](int row, double TypedOutputs::Cells::*member) {
+            if (held == nullptr || !sameBits(o.*member, held->*member))
+                Table::RowWriter(results, row).setFloat(R::Cost, o.*member);
+        };
+        writeCost(R::MainStructure, &TypedOutputs::Cells::directCost);
+        writeCost(R::Envelope, &TypedOutputs::Cells::lumpSum);
+        writeCost(R::FitOut, &TypedOutputs::Cells::lumpSum);
+        writeCost(R::Totals, &TypedOutputs::Cells::totalCost);
     }
 };
+
+// The items the typed way writes.
+constexpr std::uint64_t itemBits(std::initializer_list<int> items)
+{
+    std::uint64_t bits = 0;
+    for (const int item : items)
+        bits |= std::uint64_t{1} << item;
+    return bits;
+}
+constexpr std::uint64_t kStatisticsOutputs =
+    itemBits({S::Usage, S::Score, S::WorkQuantity, S::Increment, S::Implemented});
+constexpr std::uint64_t kResultsOutputs = itemBits({R::Score, R::Weighted, R::Cost});
 
 // False, having written nothing, when the generic way must run instead.
 bool recalculate(Assessment &assessment)
 {
-    Calculation calculation;
-    if (!calculation.read(assessment.statistics, assessment.results))
+    StatisticsTable &st = assessment.statistics;
+    ResultsTable &results = assessment.results;
+    // The last results still stand where no cell of their items has changed
+    // since they were written. Both tables' reports are taken, so that the
+    // next calculation sees only what happens after this one.
+    const bool statisticsKept = (st.takeChangedItems() & kStatisticsOutputs) == 0;
+    const bool resultsKept = (results.takeChangedItems() & kResultsOutputs) == 0;
+    if (!statisticsKept || !resultsKept)
+        assessment.typedOutputs.forget();
+    const TypedOutputs::Cells *held = assessment.typedOutputs.last();
+
+    Calculation calculation(assessment.typedOutputs.next());
+    if (!calculation.read(st, results))
         return false;
     try {
         calculation.compute();
     } catch (const CalculationError &) {
         return false;
     }
-    calculation.write(assessment.statistics, assessment.results);
+    calculation.write(st, results, held);
+    assessment.typedOutputs.keepNext();
+    st.takeChangedItems();
+    results.takeChangedItems();
     return true;
 }
 

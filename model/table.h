@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace tessora {
@@ -116,6 +117,10 @@ public:
     void removeObserver(TableObserver *observer);
 
     void setPendingEditCommitter(PendingEditCommitter *committer) { m_committer = committer; }
+
+    // The items with a cell changed since the last call, one bit each: lets
+    // the one reader that keeps a copy of some items know whether it holds.
+    std::uint64_t takeChangedItems() { return std::exchange(m_changedSinceTaken, 0); }
     void commitPendingEdit();
 
     // Collects the writes made while it lives into one notification, sent
@@ -147,6 +152,7 @@ private:
     void changed(int row, int item)
     {
         m_changedItems[static_cast<std::size_t>(row)] |= std::uint64_t{1} << item;
+        m_changedSinceTaken |= std::uint64_t{1} << item;
         m_dirty = true;
         if (m_batchDepth == 0)
             flush();
@@ -165,6 +171,8 @@ private:
     bool m_flushing = false;
     // Per row, one bit for each item changed since the last notification.
     std::vector<std::uint64_t> m_changedItems;
+    // One bit for each item changed since takeChangedItems().
+    std::uint64_t m_changedSinceTaken = 0;
     // The rectangles of one notification; room for the most there can be is
     // reserved up front, so notifying never allocates.
     std::vector<CellRange> m_ranges;

@@ -131,7 +131,9 @@ double randomData(Rng &rng, double builtIn)
     }
 }
 
-// One user action, or a write into the results the window never makes.
+// One user action, or a write the window never makes: into the weights, or
+// into a computed cell, which the next calculation must set right whatever
+// it remembers of its last results.
 struct Action
 {
     std::string text;
@@ -141,7 +143,7 @@ struct Action
 Action randomAction(Rng &rng)
 {
     const int row = pick(rng, kRowCount);
-    switch (pick(rng, 12)) {
+    switch (pick(rng, 13)) {
     case 0:
     case 1: {
         const int level = pick(rng, 10) == 0 ? pick(rng, 9) - 1 : pick(rng, kLevelCount);
@@ -189,6 +191,24 @@ Action randomAction(Rng &rng)
     }
     case 10:
         return {"restore data", [](Assessment &a) { restoreBuiltInData(a); }};
+    case 11: {
+        const bool results = pick(rng, 2) == 0;
+        const int item =
+            results ? std::array<int, 3>{R::Score, R::Weighted, R::Cost}[std::size_t(pick(rng, 3))]
+                    : std::array<int, 5>{S::Usage, S::Score, S::WorkQuantity, S::Increment,
+                                         S::Implemented}[std::size_t(pick(rng, 5))];
+        const int at = results ? pick(rng, R::RowCount) : row;
+        const CellValue value = !results && item == S::Implemented
+                                    ? CellValue::boolean(pick(rng, 2) == 0)
+                                : pick(rng, 4) == 0 ? CellValue()
+                                                    : CellValue::real(pick(rng, 1000) / 8.0);
+        return {
+            std::string(results ? "poke results " : "poke statistics ") + std::to_string(at) + " " +
+                std::to_string(item) + " " + describe(value),
+            [results, at, item, value](Assessment &a) {
+                (results ? static_cast<Table &>(a.results) : a.statistics).setCell(at, item, value);
+            }};
+    }
     default:
         return {"recalculate", [](Assessment &a) { Recalculate(a); }};
     }
