@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 // Inlines every call it can into the function it marks.
@@ -287,6 +288,23 @@ bool sameBits(double a, double b)
 {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
+bool sameBits(bool a, bool b)
+{
+    return a == b;
+}
+// The same for a whole column, in one pass without a branch per cell.
+template <std::size_t N>
+bool sameBits(const std::array<double, N> &a, const std::array<double, N> &b)
+{
+    std::uint64_t difference = 0;
+    for (std::size_t i = 0; i < N; ++i)
+        difference |= std::bit_cast<std::uint64_t>(a[i]) ^ std::bit_cast<std::uint64_t>(b[i]);
+    return difference == 0;
+}
+template <std::size_t N> bool sameBits(const std::array<bool, N> &a, const std::array<bool, N> &b)
+{
+    return a == b;
+}
 
 struct Calculation
 {
@@ -427,40 +445,44 @@ struct Calculation
 
     // Writes the results into the cells. Where the cells still hold the
     // results of the last calculation (`held`), those are compared instead,
-    // and only the cells whose result differs are written.
+    // a column at a time, and only the cells whose result differs are written.
     TESSORA_INLINE_CALLS void write(StatisticsTable &st, ResultsTable &results,
                                     const TypedOutputs::Cells *held) const
     {
         const TypedOutputs::Cells &o = out;
-        const auto changed = [&](auto member, std::size_t i) {
-            return held == nullptr || !sameBits((o.*member)[i], (held->*member)[i]);
-        };
-        for (int r = 0; r < kRowCount; ++r) {
-            const auto i = static_cast<std::size_t>(r);
-            Table::RowWriter cells(st, r);
-            if (changed(&TypedOutputs::Cells::usage, i))
-                cells.setFloat(S::Usage, cellContent(o.usage[i]));
-            if (definitions::kRows[i].divisor != ScoreDivisor::None &&
-                changed(&TypedOutputs::Cells::score, i))
-                cells.setFloat(S::Score, cellContent(o.score[i]));
-            if (changed(&TypedOutputs::Cells::work, i))
-                cells.setFloat(S::WorkQuantity, cellContent(o.work[i]));
-            if (changed(&TypedOutputs::Cells::increment, i))
-                cells.setFloat(S::Increment, cellContent(o.increment[i]));
-            if (held == nullptr || o.implemented[i] != held->implemented[i])
-                cells.setBoolean(S::Implemented, o.implemented[i]);
-        }
-        forEach<R::RowCount>([&](auto row) {
-            Table::RowWriter cells(results, row);
-            if constexpr (row < R::Totals) {
-                if (changed(&TypedOutputs::Cells::z, row))
-                    cells.setFloat(R::Score, o.z[row]);
+        const auto statisticsColumn = [&](int item, const auto member) {
+            const auto &now = o.*member;
+            if (held != nullptr && sameBits(now, held->*member))
+                return;
+            for (std::size_t i = 0; i < now.size(); ++i) {
+                if (held != nullptr && sameBits(now[i], (held->*member)[i]))
+                    continue;
+                Table::RowWriter cells(st, static_cast<int>(i));
+                if constexpr (std::is_same_v<std::decay_t<decltype(now[i])>, bool>)
+                    cells.setBoolean(item, now[i]);
+                else if (item != S::Score || definitions::kRows[i].divisor != ScoreDivisor::None)
+                    cells.setFloat(item, cellContent(now[i]));
             }
-            if (changed(&TypedOutputs::Cells::weighted, row))
-                cells.setFloat(R::Weighted, cellContent(o.weighted[row]));
+        };
+        statisticsColumn(S::Usage, &TypedOutputs::Cells::usage);
+        statisticsColumn(S::Score, &TypedOutputs::Cells::score);
+        statisticsColumn(S::WorkQuantity, &TypedOutputs::Cells::work);
+        statisticsColumn(S::Increment, &TypedOutputs::Cells::increment);
+        statisticsColumn(S::Implemented, &TypedOutputs::Cells::implemented);
+
+        const auto changed = [&](double now, double last) {
+            return held == nullptr || !sameBits(now, last);
+        };
+        forEach<R::RowCount>([&](auto row) {
+            if constexpr (row < R::Totals) {
+                if (changed(o.z[row], held ? held->z[row] : 0.0))
+                    Table::RowWriter(results, row).setFloat(R::Score, o.z[row]);
+            }
+            if (changed(o.weighted[row], held ? held->weighted[row] : 0.0))
+                Table::RowWriter(results, row).setFloat(R::Weighted, cellContent(o.weighted[row]));
         });
         const auto writeCost = [&](int row, double TypedOutputs::Cells::*member) {
-            if (held == nullptr || !sameBits(o.*member, held->*member))
+            if (changed(o.*member, held ? held->*member : 0.0))
                 Table::RowWriter(results, row).setFloat(R::Cost, o.*member);
         };
         writeCost(R::MainStructure, &TypedOutputs::Cells::directCost);
