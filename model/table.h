@@ -117,11 +117,11 @@ public:
     void removeObserver(TableObserver *observer);
 
     void setPendingEditCommitter(PendingEditCommitter *committer) { m_committer = committer; }
+    void commitPendingEdit();
 
     // The items with a cell changed since the last call, one bit each: lets
     // the one reader that keeps a copy of some items know whether it holds.
     std::uint64_t takeChangedItems() { return std::exchange(m_changedSinceTaken, 0); }
-    void commitPendingEdit();
 
     // Collects the writes made while it lives into one notification, sent
     // when the outermost batch ends.

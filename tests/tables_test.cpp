@@ -242,6 +242,32 @@ TEST(Table, TellsObserversOfChanges)
     EXPECT_EQ(recorder.notifications.size(), 2u);
 }
 
+// The changed items are kept apart from the notifications: told or not, in a
+// batch or not, a changed cell marks its item until the marks are taken, and
+// a write of the value a cell holds marks nothing.
+TEST(Table, MarksChangedItemsUntilTaken)
+{
+    SelectionTable sel;
+    sel.takeChangedItems(); // whatever construction wrote
+    Recorder recorder;
+    sel.addObserver(&recorder);
+    sel.setCell(2, Sel::Ratio, CellValue::integer(5));
+    {
+        const Table::UpdateBatch batch(sel);
+        Table::RowWriter(sel, 9).setBoolean(Sel::Enabled, true);
+    }
+    EXPECT_EQ(sel.takeChangedItems(), (1u << Sel::Ratio) | (1u << Sel::Enabled));
+    EXPECT_EQ(sel.takeChangedItems(), 0u);
+
+    sel.setCell(2, Sel::Ratio, CellValue::real(5));
+    Table::RowWriter(sel, 9).setBoolean(Sel::Enabled, true);
+    EXPECT_EQ(sel.takeChangedItems(), 0u);
+    Table::RowWriter(sel, 0).setFloat(Sel::Ratio, std::nullopt);
+    EXPECT_EQ(sel.takeChangedItems(), 0u); // it was empty already
+    Table::RowWriter(sel, 0).setFloat(Sel::Ratio, 1.0);
+    EXPECT_EQ(sel.takeChangedItems(), 1u << Sel::Ratio);
+}
+
 TEST(Table, AWriteWhileTellingIsToldNext)
 {
     SelectionTable sel;
