@@ -148,24 +148,27 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
 #endif
     applyFont();
 
-    // Where the screen is smaller than the form, the form scrolls.
-    auto *content = new QWidget;
-    content->setObjectName(QStringLiteral("formContent"));
-    auto *layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(createTitlePanel());
-    auto *body = new QHBoxLayout;
-    body->setSpacing(0);
-    body->addWidget(createConfigurationPanel());
-    body->addWidget(createCentrePanel(), 1);
-    layout->addLayout(body, 1);
+    // Where the screen is smaller than the form, the form scrolls. The
+    // content is in its place before the panels are made in it: a widget
+    // moved to a parent with another font makes every widget inside it take
+    // the new font, and the content had the application's until placed.
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("formScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setFocusPolicy(Qt::NoFocus); // not a stop of its own for Tab
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("formContent"));
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     scroll->setWidget(content);
+    layout->addWidget(createTitlePanel(content));
+    auto *body = new QHBoxLayout;
+    body->setSpacing(0);
+    layout->addLayout(body, 1);
+    body->addWidget(createConfigurationPanel(content));
+    body->addWidget(createCentrePanel(content), 1);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(scroll);
@@ -250,9 +253,9 @@ void TForm_ZPS::applyFont()
     setFont(font);
 }
 
-QWidget *TForm_ZPS::createTitlePanel()
+QWidget *TForm_ZPS::createTitlePanel(QWidget *parent)
 {
-    QFrame *title = panel(QStringLiteral("Varnholt"), this);
+    QFrame *title = panel(QStringLiteral("Varnholt"), parent);
     title->setFixedHeight(kTitleHeight);
     auto *label = new QLabel(QStringLiteral("Varnholt"), title);
     QFont big = font();
@@ -283,9 +286,9 @@ QGroupBox *TForm_ZPS::createRadioGroup(const QString &name, const QString &capti
     return box;
 }
 
-QWidget *TForm_ZPS::createConfigurationPanel()
+QWidget *TForm_ZPS::createConfigurationPanel(QWidget *parent)
 {
-    QFrame *configuration = panel(QStringLiteral("方案配置选项"), this);
+    QFrame *configuration = panel(QStringLiteral("方案配置选项"), parent);
     configuration->setFixedWidth(kConfigurationWidth);
     auto *layout = new QVBoxLayout(configuration);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -312,9 +315,9 @@ QWidget *TForm_ZPS::createConfigurationPanel()
     return configuration;
 }
 
-QWidget *TForm_ZPS::createCentrePanel()
+QWidget *TForm_ZPS::createCentrePanel(QWidget *parent)
 {
-    QFrame *centre = panel(QStringLiteral("cxGroupBox_Center"), this);
+    QFrame *centre = panel(QStringLiteral("cxGroupBox_Center"), parent);
     auto *layout = new QVBoxLayout(centre);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);

@@ -124,9 +124,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QWidget *createTitlePanel();
-    QWidget *createConfigurationPanel();
-    QWidget *createCentrePanel();
+    QWidget *createTitlePanel(QWidget *parent);
+    QWidget *createConfigurationPanel(QWidget *parent);
+    QWidget *createCentrePanel(QWidget *parent);
     QGroupBox *createRadioGroup(const QString &name, const QString &caption,
                                 const QStringList &items, int columns, QButtonGroup *group);
     void setUpStatisticsView();
