@@ -268,9 +268,10 @@ QWidget *TForm_ZPS::createTitlePanel(QWidget *parent)
 }
 
 QGroupBox *TForm_ZPS::createRadioGroup(const QString &name, const QString &caption,
-                                       const QStringList &items, int columns, QButtonGroup *group)
+                                       const QStringList &items, int columns, QButtonGroup *group,
+                                       QWidget *parent)
 {
-    auto *box = new GroupBox(caption);
+    auto *box = new GroupBox(caption, parent);
     box->setObjectName(name);
     auto *grid = new QGridLayout(box);
     grid->setContentsMargins(6, 0, 6, 2);
@@ -295,9 +296,10 @@ QWidget *TForm_ZPS::createConfigurationPanel(QWidget *parent)
     layout->setSpacing(0);
 
     m_schemeMode = new QButtonGroup(this);
-    QGroupBox *mode = createRadioGroup(
-        QStringLiteral("cxRadioGroup_AUTO"), QStringLiteral("装配式方案："),
-        {QStringLiteral("采用推荐配置"), QStringLiteral("手动配置")}, 2, m_schemeMode);
+    QGroupBox *mode =
+        createRadioGroup(QStringLiteral("cxRadioGroup_AUTO"), QStringLiteral("装配式方案："),
+                         {QStringLiteral("采用推荐配置"), QStringLiteral("手动配置")}, 2,
+                         m_schemeMode, configuration);
     mode->setFixedHeight(kSchemeModeHeight);
     layout->addWidget(mode);
 
@@ -305,8 +307,9 @@ QWidget *TForm_ZPS::createConfigurationPanel(QWidget *parent)
     QStringList captions;
     for (const std::string_view caption : kLevelCaptions)
         captions << QString::fromUtf8(caption.data(), qsizetype(caption.size()));
-    m_levelGroup = createRadioGroup(QStringLiteral("推荐装配式比例"),
-                                    QStringLiteral("推荐装配式比例："), captions, 3, m_levels);
+    m_levelGroup =
+        createRadioGroup(QStringLiteral("推荐装配式比例"), QStringLiteral("推荐装配式比例："),
+                         captions, 3, m_levels, configuration);
     m_levelGroup->setFixedHeight(kLevelsHeight);
     layout->addWidget(m_levelGroup);
 

@@ -128,7 +128,8 @@ private:
     QWidget *createConfigurationPanel(QWidget *parent);
     QWidget *createCentrePanel(QWidget *parent);
     QGroupBox *createRadioGroup(const QString &name, const QString &caption,
-                                const QStringList &items, int columns, QButtonGroup *group);
+                                const QStringList &items, int columns, QButtonGroup *group,
+                                QWidget *parent);
     void setUpStatisticsView();
     void setUpSelectionView();
     void setUpResultsView();
