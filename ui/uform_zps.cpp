@@ -163,6 +163,10 @@ TForm_ZPS::TForm_ZPS(QWidget *parent) : FormBase(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     scroll->setWidget(content);
+    // The window paints its background; the scroll area's viewport and the
+    // content would paint the same colour over it again, on every paint.
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
     layout->addWidget(createTitlePanel(content));
     auto *body = new QHBoxLayout;
     body->setSpacing(0);
