@@ -434,13 +434,13 @@ struct Calculation
         out.weighted[R::Totals] =
             add(add(out.weighted[R::MainStructure], out.weighted[R::Envelope]),
                 out.weighted[R::FitOut]);
-        out.directCost = 0.0;
+        double directCost = 0.0;
         forEach<kRowCount>([&](auto r) {
             if (out.implemented[r] && !isNull(out.increment[r]))
-                out.directCost = add(out.directCost, out.increment[r]);
+                directCost = add(directCost, out.increment[r]);
         });
-        out.lumpSum = out.directCost > 0.0 ? definitions::kLumpSum : 0;
-        out.totalCost = add(add(out.directCost, out.lumpSum), out.lumpSum);
+        const double lumpSum = directCost > 0.0 ? definitions::kLumpSum : 0;
+        out.cost = {directCost, lumpSum, lumpSum, add(add(directCost, lumpSum), lumpSum)};
     }
 
     // Writes the results into the cells. Where the cells still hold the
@@ -449,46 +449,36 @@ struct Calculation
     TESSORA_INLINE_CALLS void write(StatisticsTable &st, ResultsTable &results,
                                     const TypedOutputs::Cells *held) const
     {
-        const TypedOutputs::Cells &o = out;
-        const auto statisticsColumn = [&](int item, const auto member) {
-            const auto &now = o.*member;
-            if (held != nullptr && sameBits(now, held->*member))
+        // The rows of `column` for which `written(row)` holds.
+        const auto writeColumn = [&](Table &table, int item, auto column, auto written) {
+            const auto &now = out.*column;
+            if (held != nullptr && sameBits(now, held->*column))
                 return;
             for (std::size_t i = 0; i < now.size(); ++i) {
-                if (held != nullptr && sameBits(now[i], (held->*member)[i]))
+                if (!written(i) || (held != nullptr && sameBits(now[i], (held->*column)[i])))
                     continue;
-                Table::RowWriter cells(st, static_cast<int>(i));
+                Table::RowWriter cells(table, static_cast<int>(i));
                 if constexpr (std::is_same_v<std::decay_t<decltype(now[i])>, bool>)
                     cells.setBoolean(item, now[i]);
-                else if (item != S::Score || definitions::kRows[i].divisor != ScoreDivisor::None)
+                else
                     cells.setFloat(item, cellContent(now[i]));
             }
         };
-        statisticsColumn(S::Usage, &TypedOutputs::Cells::usage);
-        statisticsColumn(S::Score, &TypedOutputs::Cells::score);
-        statisticsColumn(S::WorkQuantity, &TypedOutputs::Cells::work);
-        statisticsColumn(S::Increment, &TypedOutputs::Cells::increment);
-        statisticsColumn(S::Implemented, &TypedOutputs::Cells::implemented);
-
-        const auto changed = [&](double now, double last) {
-            return held == nullptr || !sameBits(now, last);
+        const auto everyRow = [](std::size_t) { return true; };
+        // A row without a divisor keeps its score.
+        const auto scored = [](std::size_t row) {
+            return definitions::kRows[row].divisor != ScoreDivisor::None;
         };
-        forEach<R::RowCount>([&](auto row) {
-            if constexpr (row < R::Totals) {
-                if (changed(o.z[row], held ? held->z[row] : 0.0))
-                    Table::RowWriter(results, row).setFloat(R::Score, o.z[row]);
-            }
-            if (changed(o.weighted[row], held ? held->weighted[row] : 0.0))
-                Table::RowWriter(results, row).setFloat(R::Weighted, cellContent(o.weighted[row]));
-        });
-        const auto writeCost = [&](int row, double TypedOutputs::Cells::*member) {
-            if (changed(o.*member, held ? held->*member : 0.0))
-                Table::RowWriter(results, row).setFloat(R::Cost, o.*member);
-        };
-        writeCost(R::MainStructure, &TypedOutputs::Cells::directCost);
-        writeCost(R::Envelope, &TypedOutputs::Cells::lumpSum);
-        writeCost(R::FitOut, &TypedOutputs::Cells::lumpSum);
-        writeCost(R::Totals, &TypedOutputs::Cells::totalCost);
+        const auto categoryRow = [](std::size_t row) { return row < R::Totals; };
+        using Cells = TypedOutputs::Cells;
+        writeColumn(st, S::Usage, &Cells::usage, everyRow);
+        writeColumn(st, S::Score, &Cells::score, scored);
+        writeColumn(st, S::WorkQuantity, &Cells::work, everyRow);
+        writeColumn(st, S::Increment, &Cells::increment, everyRow);
+        writeColumn(st, S::Implemented, &Cells::implemented, everyRow);
+        writeColumn(results, R::Score, &Cells::z, categoryRow);
+        writeColumn(results, R::Weighted, &Cells::weighted, everyRow);
+        writeColumn(results, R::Cost, &Cells::cost, everyRow);
     }
 };
 

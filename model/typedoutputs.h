@@ -22,11 +22,9 @@ public:
         // which is then not one of these.
         std::array<double, kRowCount> usage{}, score{}, work{}, increment{};
         std::array<bool, kRowCount> implemented{};
-        // Results, per row: Z of the categories, Z·α and the rate.
-        std::array<double, ResultsTable::RowCount> z{}, weighted{};
-        double directCost = 0.0;
-        double lumpSum = 0.0;
-        double totalCost = 0.0;
+        // Results, per row: Z of the categories (none for the totals row),
+        // Z·α and the rate, and the cost increments.
+        std::array<double, ResultsTable::RowCount> z{}, weighted{}, cost{};
     };
 
     // The results last written, or nullptr after forget().
