@@ -1,5 +1,6 @@
 #include "displayformat.h"
 
+#include "extendedarithmetic.h"
 #include "wideinteger.h"
 
 #include <array>
@@ -11,22 +12,6 @@
 namespace tessora {
 namespace {
 
-// |x| = m * 2^e with m a whole number, for finite x.
-struct BinaryValue
-{
-    std::uint64_t m;
-    int e;
-};
-BinaryValue binaryValue(double x)
-{
-    const auto bits = std::bit_cast<std::uint64_t>(x);
-    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    if (biased == 0)
-        return {fraction, -1074};
-    return {fraction | (std::uint64_t{1} << 52), biased - 1075};
-}
-
 // True when x lies exactly halfway between two numbers of `decimals` digits:
 // x * 10^d = n + 1/2 exactly, which holds iff the lowest set bit of x weighs
 // 2^-(d+1).
@@ -34,8 +19,8 @@ bool isDecimalTie(double x, int decimals)
 {
     if (x == 0 || !std::isfinite(x))
         return false;
-    const auto [m, e] = binaryValue(x);
-    return e + std::countr_zero(m) == -(decimals + 1);
+    const Extended v = Extended::fromDouble(x);
+    return v.exponent + std::countr_zero(v.significand) == -(decimals + 1);
 }
 
 // Adds one unit in the last place to a digit string such as "12.34" or "-0.9".
@@ -72,14 +57,15 @@ std::optional<std::uint64_t> scaledFigures(double x, int decimals)
     if (decimals < 0 || decimals > 18 ||
         !(std::fabs(x) < static_cast<double>(kPowers[static_cast<std::size_t>(18 - decimals)])))
         return std::nullopt;
-    const auto [m, e] = binaryValue(x);
-    // n = |x| * 10^d * 2^-e exactly, below 2^53 * 10^18 < 2^113.
-    const wide::U128 n = wide::multiply(m, kPowers[static_cast<std::size_t>(decimals)]);
-    if (e >= 0)
-        return n.lo << e; // below 10^18 with the shift, so n.hi is 0
-    const int s = -e;
-    if (s > 113)
-        return 0; // n < 2^113 <= 2^(s - 1): below a half
+    // |x| = m * 2^e, m with its top bit set (or 0), so e < -3 below 10^18.
+    const Extended v = Extended::fromDouble(x);
+    if (v.significand == 0)
+        return 0;
+    // n = |x| * 10^d * 2^-e exactly, below 2^64 * 10^18 < 2^124.
+    const wide::U128 n = wide::multiply(v.significand, kPowers[static_cast<std::size_t>(decimals)]);
+    const int s = -v.exponent;
+    if (s > 124)
+        return 0; // n < 2^124 <= 2^(s - 1): below a half
     const auto bit = [&](int k) { return k >= 64 ? (n.hi >> (k - 64)) & 1 : (n.lo >> k) & 1; };
     const std::uint64_t whole = s >= 64 ? n.hi >> (s - 64) : (n.lo >> s) | (n.hi << (64 - s));
     // The bit below the point weighs one half: set, the rest is a half or more.
