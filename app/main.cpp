@@ -1,8 +1,8 @@
 // tessora: the desktop window.
+#include "applicationstyle.h"
 #include "projectcontroller.h"
 #include "qttranslations.h"
 #include "startupimages.h"
-#include "startupstyle.h"
 #include "uform_zps.h"
 #include "windowcommandline.h"
 
@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     // Lets the desktop match the window to tessora.desktop (its taskbar icon).
     QApplication::setDesktopFileName(QStringLiteral("tessora"));
 
-    tessora::StartupStyle::install();
+    tessora::ApplicationStyle::install();
     // The sizes a window manager takes at start; the desktop has the others.
     QApplication::setWindowIcon(
         tessora::pngIcon(QStringLiteral(":/icons/tessora-%1.png"), {16, 32, 48}));

@@ -9,6 +9,7 @@
 //
 // Run it under the platform you want to measure: offscreen by default when
 // there is no display, or under xvfb-run for a real X server.
+#include "applicationstyle.h"
 #include "uform_zps.h"
 
 #include <QAbstractButton>
@@ -85,6 +86,8 @@ private:
 int child(const QString &which, int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (which != QLatin1String("bare"))
+        tessora::ApplicationStyle::install(); // as the program does
     QWidget *window = which == QLatin1String("bare") ? bareWindow() : new tessora::TForm_ZPS;
     const QList<QAbstractItemView *> views = window->findChildren<QAbstractItemView *>();
     PaintWatch watch;
@@ -180,6 +183,7 @@ int driver(int argc, char **argv, bool clicksOnly)
         std::printf("peak memory: tessora %ld KiB, bare %ld KiB\n", tessora.rssKiB, bare.rssKiB);
     }
 
+    tessora::ApplicationStyle::install(); // as the program does
     tessora::TForm_ZPS form;
     form.show();
     QCoreApplication::processEvents();

@@ -2,16 +2,19 @@
 // reads an image, so none of them (each a shared library to map and relocate)
 // is loaded before the first paint; nor does it map the libraries of the
 // features it loads on first use. The style that makes this so changes no
-// pixel.
+// pixel, and the places it gives grid cells without measuring their text are
+// the base style's.
 #include "formdriver.h"
 
+#include "applicationstyle.h"
 #include "startupimages.h"
-#include "startupstyle.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QPixmap>
 #include <QStyleFactory>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTest>
 
 class StartupTest : public QObject
@@ -22,6 +25,8 @@ private slots:
     void initTestCase();
     void nothingLoadedAtStart();
     void styleLooksTheSame();
+    void cellLayoutIsTheBaseStyles_data();
+    void cellLayoutIsTheBaseStyles();
 };
 
 namespace {
@@ -57,7 +62,7 @@ void StartupTest::initTestCase()
     if (!QFile::exists(QStringLiteral("/proc/self/maps")))
         QSKIP("the loaded libraries are read from /proc/self/maps");
     // As the program's main does, before any widget.
-    tessora::StartupStyle::install();
+    tessora::ApplicationStyle::install();
 }
 
 void StartupTest::nothingLoadedAtStart()
@@ -86,22 +91,80 @@ void StartupTest::nothingLoadedAtStart()
 
 void StartupTest::styleLooksTheSame()
 {
-    auto *startup = qobject_cast<tessora::StartupStyle *>(QApplication::style());
+    auto *startup = qobject_cast<tessora::ApplicationStyle *>(QApplication::style());
     QVERIFY(startup);
     const QString baseName = startup->baseStyle()->name();
     QVERIFY(!baseName.isEmpty());
     const QImage deferredIcon = extensionIcon(*startup);
-    QImage withStartupStyle;
+    QImage withApplicationStyle;
     {
         FormDriver d;
-        withStartupStyle = d.form().grab().toImage();
+        withApplicationStyle = d.form().grab().toImage();
     }
     QApplication::setStyle(QStyleFactory::create(baseName));
-    QVERIFY(!qobject_cast<tessora::StartupStyle *>(QApplication::style()));
+    QVERIFY(!qobject_cast<tessora::ApplicationStyle *>(QApplication::style()));
     QVERIFY(!deferredIcon.isNull());
     QCOMPARE(deferredIcon, extensionIcon(*QApplication::style()));
     FormDriver d;
-    QCOMPARE(withStartupStyle, d.form().grab().toImage());
+    QCOMPARE(withApplicationStyle, d.form().grab().toImage());
+}
+
+void StartupTest::cellLayoutIsTheBaseStyles_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<QRect>("cell");
+    using Item = QStyleOptionViewItem;
+    for (const auto &[name, position] : {std::pair{"left", Item::Left},
+                                         {"right", Item::Right},
+                                         {"top", Item::Top},
+                                         {"bottom", Item::Bottom}}) {
+        QTest::addRow("%s, ltr", name) << int(position) << Qt::LeftToRight << QRect(10, 20, 80, 24);
+        QTest::addRow("%s, rtl", name) << int(position) << Qt::RightToLeft << QRect(10, 20, 80, 24);
+        QTest::addRow("%s, narrow", name) << int(position) << Qt::LeftToRight << QRect(3, 4, 12, 9);
+    }
+}
+
+void StartupTest::cellLayoutIsTheBaseStyles()
+{
+    QFETCH(int, position);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(QRect, cell);
+    // Its own, as another test sets the application's style back to the base.
+    const QString baseName = QApplication::style()->name();
+    tessora::ApplicationStyle style(QStyleFactory::create(baseName));
+    QVERIFY(style.baseStyle() && style.baseStyle()->name() == baseName);
+    QTableView view;
+    QFont large = view.font();
+    large.setPointSize(large.pointSize() * 2);
+    for (const QFont &font : {view.font(), large})
+        for (const QString &text : {QString(), QStringLiteral("12.50"),
+                                    QStringLiteral("预制叠合楼板、预制楼梯、预制阳台板")})
+            for (const Qt::Alignment alignment :
+                 {Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter),
+                  Qt::Alignment(Qt::AlignRight | Qt::AlignTop), Qt::Alignment(Qt::AlignCenter)})
+                for (const bool wrap : {false, true}) {
+                    QStyleOptionViewItem option;
+                    option.initFrom(&view);
+                    option.widget = &view;
+                    option.rect = cell;
+                    option.direction = direction;
+                    option.font = font;
+                    option.fontMetrics = QFontMetrics(font);
+                    option.text = text;
+                    option.displayAlignment = alignment;
+                    option.decorationPosition = QStyleOptionViewItem::Position(position);
+                    option.showDecorationSelected = true; // as grids draw cells
+                    if (!text.isEmpty())
+                        option.features |= QStyleOptionViewItem::HasDisplay;
+                    if (wrap)
+                        option.features |= QStyleOptionViewItem::WrapText;
+                    for (const QStyle::SubElement element :
+                         {QStyle::SE_ItemViewItemCheckIndicator, QStyle::SE_ItemViewItemDecoration,
+                          QStyle::SE_ItemViewItemText, QStyle::SE_ItemViewItemFocusRect})
+                        QCOMPARE(style.subElementRect(element, &option, &view),
+                                 style.baseStyle()->subElementRect(element, &option, &view));
+                }
 }
 
 QTEST_MAIN(StartupTest)

@@ -1,4 +1,4 @@
-#include "startupstyle.h"
+#include "applicationstyle.h"
 
 #include "startupimages.h"
 
@@ -67,17 +67,29 @@ private:
     std::optional<QIcon> m_icon;
 };
 
+// A cell whose text takes all of it, with no check box or icon beside it: its
+// layout is known without measuring the text. (An icon's place above or below
+// the text is laid out from the text's height even when there is no icon.)
+bool fillsWithText(const QStyleOptionViewItem &item)
+{
+    return item.showDecorationSelected &&
+           (item.decorationPosition == QStyleOptionViewItem::Left ||
+            item.decorationPosition == QStyleOptionViewItem::Right) &&
+           !(item.features &
+             (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration));
+}
+
 } // namespace
 
-StartupStyle::StartupStyle(QStyle *base) : QProxyStyle(base)
+ApplicationStyle::ApplicationStyle(QStyle *base) : QProxyStyle(base)
 {
     // QApplication takes a style named like the desktop's for the desktop's.
     if (base)
         setObjectName(base->objectName());
 }
 
-QIcon StartupStyle::standardIcon(StandardPixmap icon, const QStyleOption *option,
-                                 const QWidget *widget) const
+QIcon ApplicationStyle::standardIcon(StandardPixmap icon, const QStyleOption *option,
+                                     const QWidget *widget) const
 {
     if (icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
         return QProxyStyle::standardIcon(icon, option, widget);
@@ -88,7 +100,7 @@ QIcon StartupStyle::standardIcon(StandardPixmap icon, const QStyleOption *option
     if (option)
         direction = option->direction;
     QPointer<QWidget> owner = const_cast<QWidget *>(widget);
-    QPointer<const StartupStyle> self = this;
+    QPointer<const ApplicationStyle> self = this;
     return QIcon(new DeferredIconEngine([self, owner, icon, direction] {
         if (!self)
             return QIcon();
@@ -100,9 +112,37 @@ QIcon StartupStyle::standardIcon(StandardPixmap icon, const QStyleOption *option
     }));
 }
 
-void StartupStyle::install()
+QRect ApplicationStyle::subElementRect(SubElement element, const QStyleOption *option,
+                                       const QWidget *widget) const
 {
-    QApplication::setStyle(new StartupStyle(QApplication::style()));
+    switch (element) {
+    case SE_ItemViewItemText:
+    case SE_ItemViewItemFocusRect:
+        if (const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option);
+            item && fillsWithText(*item))
+            return item->rect; // beside nothing, the text takes the cell
+        break;
+    case SE_ItemViewItemCheckIndicator:
+    case SE_ItemViewItemDecoration:
+        // The empty places of check box and icon do not depend on the text:
+        // the style gives them without measuring it when told there is none.
+        if (const auto *item = qstyleoption_cast<const QStyleOptionViewItem *>(option);
+            item && fillsWithText(*item) && (item->features & QStyleOptionViewItem::HasDisplay)) {
+            QStyleOptionViewItem textless(*item);
+            textless.features &= ~QStyleOptionViewItem::HasDisplay;
+            textless.text.clear();
+            return QProxyStyle::subElementRect(element, &textless, widget);
+        }
+        break;
+    default:
+        break;
+    }
+    return QProxyStyle::subElementRect(element, option, widget);
+}
+
+void ApplicationStyle::install()
+{
+    QApplication::setStyle(new ApplicationStyle(QApplication::style()));
     // The group box frame is drawn by the base style from an image it loads
     // by name; it finds it already in the pixmap cache.
     preloadGroupBoxFrame();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace tessora {
+
+// The application's style: the desktop's (or -style's), drawing the same
+// pixels, with two costs taken out of it.
+//
+// A menu bar asks for the icon of its overflow button when it is built, and
+// Qt loads a standard icon by asking every image-format plug-in (gif, ico,
+// jpeg) whether it reads the file, mapping them all before the first paint.
+// The button shows only when the menus do not fit, so this style hands out an
+// icon that asks the real style on first use.
+//
+// A grid cell is painted after the style lays out its check box, icon and
+// text, and that layout measures the text (shaping it) even where the text
+// takes the whole cell anyway. For a cell with neither check box nor icon
+// whose text fills the whole cell, this style gives the rectangles without
+// measuring: every repaint of the grids spares each text one shaping.
+class ApplicationStyle : public QProxyStyle
+{
+    Q_OBJECT
+
+public:
+    // Wraps `base`, taking it over; install with QApplication::setStyle.
+    explicit ApplicationStyle(QStyle *base);
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
+    QRect subElementRect(SubElement element, const QStyleOption *option,
+                         const QWidget *widget) const override;
+
+    // Wraps the application's current style (the desktop's, or -style's),
+    // and puts the group box frame's image where that style will look for
+    // it: the window's start-up then asks no image-format plug-in anything.
+    static void install();
+};
+
+} // namespace tessora
