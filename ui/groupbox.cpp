@@ -15,9 +15,21 @@ void GroupBox::paintEvent(QPaintEvent *event)
     // box keeps clear of them; measuring the title to know where it is would
     // cost what is saved.
     const QRect titleBand(0, 0, width(), contentsRect().top());
-    if (!event->region().intersects(titleBand))
-        option.subControls &= ~(QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxCheckBox);
-    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    if (event->region().intersects(titleBand)) {
+        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+        return;
+    }
+    // Below the title the box shows only its frame, which the style draws
+    // just so inside the whole box; the style's way to the frame places the
+    // title first, measuring its text.
+    QStyleOptionFrame frame;
+    frame.QStyleOption::operator=(option);
+    frame.features = option.features;
+    frame.lineWidth = option.lineWidth;
+    frame.midLineWidth = option.midLineWidth;
+    frame.rect =
+        style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
+    painter.drawPrimitive(QStyle::PE_FrameGroupBox, frame);
 }
 
 } // namespace tessora

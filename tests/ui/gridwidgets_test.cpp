@@ -22,10 +22,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <memory>
 
 using namespace tessora;
 
@@ -335,24 +338,44 @@ void GridWidgetsTest::moneyIsYuanInEveryLocale()
 
 void GridWidgetsTest::groupBoxRepaintsLikeQt_data()
 {
+    QTest::addColumn<QString>("style");
     QTest::addColumn<bool>("checkable");
-    QTest::addColumn<QRect>("exposed"); // in the box; (0, 0) is its corner
-    QTest::newRow("all") << false << QRect(0, 0, 260, 120);
-    QTest::newRow("below the title") << false << QRect(10, 40, 120, 30);
-    QTest::newRow("across the title") << false << QRect(4, 2, 60, 40);
-    QTest::newRow("title's last row") << false << QRect(0, 0, 260, 1);
-    QTest::newRow("checkable, all") << true << QRect(0, 0, 260, 120);
-    QTest::newRow("checkable, below") << true << QRect(0, 50, 260, 40);
+    QTest::addColumn<bool>("flat");
+    QTest::addColumn<QRect>("exposed");
+    // Fusion draws the frame from an image below a margin of its own; the
+    // Windows style draws lines, broken where the title is.
+    for (const char *style : {"Fusion", "Windows"}) {
+        QTest::addRow("%s, all", style) << style << false << false << QRect(0, 0, 260, 120);
+        QTest::addRow("%s, below the title", style)
+            << style << false << false << QRect(10, 40, 120, 30);
+        QTest::addRow("%s, the frame's edges", style)
+            << style << false << false << QRect(0, 30, 260, 90);
+        QTest::addRow("%s, across the title", style)
+            << style << false << false << QRect(4, 2, 60, 40);
+        QTest::addRow("%s, title's last row", style)
+            << style << false << false << QRect(0, 0, 260, 1);
+        QTest::addRow("%s, checkable, all", style)
+            << style << true << false << QRect(0, 0, 260, 120);
+        QTest::addRow("%s, checkable, below", style)
+            << style << true << false << QRect(0, 50, 260, 40);
+        QTest::addRow("%s, flat, below", style) << style << false << true << QRect(0, 30, 260, 90);
+    }
 }
 
 // A part of the box repainted by itself (as when a button in it changes)
 // gives the pixels Qt's own group box gives there, title or no title.
 void GridWidgetsTest::groupBoxRepaintsLikeQt()
 {
+    QFETCH(QString, style);
     QFETCH(bool, checkable);
+    QFETCH(bool, flat);
     QFETCH(QRect, exposed);
+    const std::unique_ptr<QStyle> drawing(QStyleFactory::create(style));
+    QVERIFY(drawing);
     const auto paint = [&](QGroupBox &box) {
+        box.setStyle(drawing.get());
         box.setCheckable(checkable);
+        box.setFlat(flat);
         auto *layout = new QVBoxLayout(&box);
         layout->addWidget(new QRadioButton(QStringLiteral("45%"), &box));
         box.resize(260, 120);
@@ -364,7 +387,12 @@ void GridWidgetsTest::groupBoxRepaintsLikeQt()
     const QString title = QStringLiteral("推荐装配式比例：");
     QGroupBox qt(title);
     tessora::GroupBox ours(title);
-    QCOMPARE(paint(ours), paint(qt));
+    const QImage expected = paint(qt);
+    QCOMPARE(paint(ours), expected);
+    // The part drawn holds more than the background the box was given.
+    QImage blank(expected.size(), expected.format());
+    blank.fill(Qt::magenta);
+    QVERIFY(expected != blank);
 }
 
 void GridWidgetsTest::radioButtonTakesClicksWhereQtDoes_data()
