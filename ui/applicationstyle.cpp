@@ -3,10 +3,12 @@
 #include "startupimages.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QIconEngine>
 #include <QPointer>
 #include <QStyleOption>
 #include <QWidget>
+#include <qdrawutil.h>
 
 #include <functional>
 #include <optional>
@@ -86,6 +88,8 @@ ApplicationStyle::ApplicationStyle(QStyle *base) : QProxyStyle(base)
     // QApplication takes a style named like the desktop's for the desktop's.
     if (base)
         setObjectName(base->objectName());
+    if (baseStyle()->inherits("QFusionStyle"))
+        m_groupBoxFrame = fusionGroupBoxFrame();
 }
 
 QIcon ApplicationStyle::standardIcon(StandardPixmap icon, const QStyleOption *option,
@@ -140,12 +144,30 @@ QRect ApplicationStyle::subElementRect(SubElement element, const QStyleOption *o
     return QProxyStyle::subElementRect(element, option, widget);
 }
 
+void ApplicationStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
+                                     QPainter *painter, const QWidget *widget) const
+{
+    if (element != PE_FrameGroupBox || m_groupBoxFrame.isNull()) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    // Fusion's frame: its image stretched between 6-pixel borders, below
+    // Fusion's margin of 3 and, unless the box is bare (no title, no check
+    // box), below the taller of title and check box.
+    constexpr int kTopMargin = 3;
+    const auto *box = qobject_cast<const QGroupBox *>(widget);
+    const bool bare = box && !box->isCheckable() && box->title().isEmpty();
+    const int top = bare ? kTopMargin
+                         : qMax(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight),
+                                option->fontMetrics.height()) +
+                               kTopMargin;
+    qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6),
+                      m_groupBoxFrame);
+}
+
 void ApplicationStyle::install()
 {
     QApplication::setStyle(new ApplicationStyle(QApplication::style()));
-    // The group box frame is drawn by the base style from an image it loads
-    // by name; it finds it already in the pixmap cache.
-    preloadGroupBoxFrame();
 }
 
 } // namespace tessora

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QPixmap>
 #include <QProxyStyle>
 
 namespace tessora {
 
 // The application's style: the desktop's (or -style's), drawing the same
-// pixels, with two costs taken out of it.
+// pixels, with some costs taken out of it.
 //
 // A menu bar asks for the icon of its overflow button when it is built, and
 // Qt loads a standard icon by asking every image-format plug-in (gif, ico,
@@ -18,6 +19,12 @@ namespace tessora {
 // takes the whole cell anyway. For a cell with neither check box nor icon
 // whose text fills the whole cell, this style gives the rectangles without
 // measuring: every repaint of the grids spares each text one shaping.
+//
+// Fusion draws a group box's frame from an image it loads by name on every
+// paint, which asks the file's time and the time zone each time; a pointer
+// moving onto a level button repaints that frame behind it. Over Fusion this
+// style draws the frame the same way from the image decoded once, at start
+// without asking any image-format plug-in.
 class ApplicationStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -30,11 +37,15 @@ public:
                        const QWidget *widget = nullptr) const override;
     QRect subElementRect(SubElement element, const QStyleOption *option,
                          const QWidget *widget) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget = nullptr) const override;
 
-    // Wraps the application's current style (the desktop's, or -style's),
-    // and puts the group box frame's image where that style will look for
-    // it: the window's start-up then asks no image-format plug-in anything.
+    // Wraps the application's current style (the desktop's, or -style's).
     static void install();
+
+private:
+    // Fusion's group box frame; null over any other style.
+    QPixmap m_groupBoxFrame;
 };
 
 } // namespace tessora

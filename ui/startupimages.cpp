@@ -1,10 +1,7 @@
 #include "startupimages.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPixmap>
-#include <QPixmapCache>
 
 namespace tessora {
 namespace {
@@ -14,20 +11,6 @@ QImage readPng(const QString &path)
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
-}
-
-// A number as QPixmap::load writes it into its cache keys: byte by byte in
-// memory order, the low hex digit first.
-template <typename T> QString keyDigits(T value)
-{
-    static constexpr char kDigits[] = "0123456789abcdef";
-    QString text;
-    for (std::size_t i = 0; i < sizeof(T); ++i) {
-        const auto byte = static_cast<unsigned>((value >> (8 * i)) & 0xff);
-        text += QLatin1Char(kDigits[byte & 0xf]);
-        text += QLatin1Char(kDigits[byte >> 4]);
-    }
-    return text;
 }
 
 } // namespace
@@ -43,21 +26,10 @@ QIcon pngIcon(const QString &pattern, std::initializer_list<int> sizes)
     return icon;
 }
 
-void preloadGroupBoxFrame()
+QPixmap fusionGroupBoxFrame()
 {
-    const QFileInfo frame(
-        QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"));
-    if (!frame.exists())
-        return;
-    const QImage image = readPng(frame.filePath());
-    if (image.isNull())
-        return;
-    // The key of QPixmap::load: path, modification time, size and pixel type
-    // (0, a pixmap). Should it ever differ, the frame is loaded as before.
-    const QString key = QStringLiteral("qt_pixmap") + frame.absoluteFilePath() +
-                        keyDigits(static_cast<quint32>(frame.lastModified().toSecsSinceEpoch())) +
-                        keyDigits(static_cast<quint64>(frame.size())) + keyDigits(quint32{0});
-    QPixmapCache::insert(key, QPixmap::fromImage(image));
+    return QPixmap::fromImage(
+        readPng(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png")));
 }
 
 } // namespace tessora

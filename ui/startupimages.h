@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QPixmap>
 
 #include <initializer_list>
 
@@ -14,9 +15,8 @@ namespace tessora {
 // A PNG of each size; `pattern` holds %1 for the size.
 QIcon pngIcon(const QString &pattern, std::initializer_list<int> sizes);
 
-// Fusion draws the frame of a group box from an image it loads by file name.
-// This puts that image into the pixmap cache under the key QPixmap::load
-// looks up, so the first paint finds it there.
-void preloadGroupBoxFrame();
+// The image Fusion draws the frame of a group box from (null where Qt has
+// none). Fusion loads it by file name, format guessed, on every paint.
+QPixmap fusionGroupBoxFrame();
 
 } // namespace tessora

@@ -11,8 +11,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGroupBox>
+#include <QPainter>
 #include <QPixmap>
 #include <QStyleFactory>
+#include <QStyleOptionFrame>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
@@ -27,6 +30,8 @@ private slots:
     void styleLooksTheSame();
     void cellLayoutIsTheBaseStyles_data();
     void cellLayoutIsTheBaseStyles();
+    void groupBoxFrameIsFusions_data();
+    void groupBoxFrameIsFusions();
 };
 
 namespace {
@@ -165,6 +170,46 @@ void StartupTest::cellLayoutIsTheBaseStyles()
                         QCOMPARE(style.subElementRect(element, &option, &view),
                                  style.baseStyle()->subElementRect(element, &option, &view));
                 }
+}
+
+void StartupTest::groupBoxFrameIsFusions_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("checkable");
+    QTest::addColumn<bool>("withWidget");
+    QTest::newRow("titled") << QStringLiteral("推荐装配式比例：") << false << true;
+    QTest::newRow("bare") << QString() << false << true;
+    QTest::newRow("checkable, untitled") << QString() << true << true;
+    QTest::newRow("no widget") << QString() << false << false;
+}
+
+// The frame drawn from the image decoded once is Fusion's, pixel for pixel,
+// with the margin above it for each kind of box.
+void StartupTest::groupBoxFrameIsFusions()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, checkable);
+    QFETCH(bool, withWidget);
+    tessora::ApplicationStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    QGroupBox box(title);
+    box.setCheckable(checkable);
+    box.resize(200, 90);
+    QStyleOptionFrame frame;
+    frame.initFrom(&box);
+    frame.rect = QRect(5, 4, 190, 80);
+    const auto draw = [&](const QStyle &drawing) {
+        QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        drawing.drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter,
+                              withWidget ? &box : nullptr);
+        return image;
+    };
+    const QImage expected = draw(*style.baseStyle());
+    QCOMPARE(draw(style), expected);
+    QImage blank(expected.size(), expected.format());
+    blank.fill(Qt::white);
+    QVERIFY(expected != blank);
 }
 
 QTEST_MAIN(StartupTest)
