@@ -1,10 +1,12 @@
 #include "applicationstyle.h"
 
+#include "celltext.h"
 #include "startupimages.h"
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QIconEngine>
+#include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
 #include <QWidget>
@@ -88,7 +90,8 @@ ApplicationStyle::ApplicationStyle(QStyle *base) : QProxyStyle(base)
     // QApplication takes a style named like the desktop's for the desktop's.
     if (base)
         setObjectName(base->objectName());
-    if (baseStyle()->inherits("QFusionStyle"))
+    m_overFusion = baseStyle()->inherits("QFusionStyle");
+    if (m_overFusion)
         m_groupBoxFrame = fusionGroupBoxFrame();
 }
 
@@ -147,7 +150,7 @@ QRect ApplicationStyle::subElementRect(SubElement element, const QStyleOption *o
 void ApplicationStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
                                      QPainter *painter, const QWidget *widget) const
 {
-    if (element != PE_FrameGroupBox || m_groupBoxFrame.isNull()) {
+    if (element != PE_FrameGroupBox || !m_overFusion || m_groupBoxFrame.isNull()) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
@@ -163,6 +166,43 @@ void ApplicationStyle::drawPrimitive(PrimitiveElement element, const QStyleOptio
                                kTopMargin;
     qDrawBorderPixmap(painter, option->rect.adjusted(0, top, 0, 0), QMargins(6, 6, 6, 6),
                       m_groupBoxFrame);
+}
+
+void ApplicationStyle::drawControl(ControlElement element, const QStyleOption *option,
+                                   QPainter *painter, const QWidget *widget) const
+{
+    const auto *item = element == CE_ItemViewItem && m_overFusion
+                           ? qstyleoption_cast<const QStyleOptionViewItem *>(option)
+                           : nullptr;
+    // A focus frame is drawn over the text, and an edited cell's text gets a
+    // box: those cells Fusion draws as ever.
+    if (!item || item->text.isEmpty() || !fillsWithText(*item) ||
+        (item->state & (State_HasFocus | State_Editing))) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const CellText text(*item, proxy()->subElementRect(SE_ItemViewItemText, item, widget),
+                        proxy()->pixelMetric(PM_FocusFrameHMargin, nullptr, widget) + 1);
+    if (!text.isWhole()) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    // Fusion draws the rest of the cell (background, and the text last);
+    // the text is drawn as it would draw it, from the layout at hand.
+    QStyleOptionViewItem rest(*item);
+    rest.text.clear();
+    QProxyStyle::drawControl(element, &rest, painter, widget);
+    painter->save();
+    painter->setClipRegion(painter->hasClipping() ? painter->clipRegion() & item->rect
+                                                  : QRegion(item->rect));
+    QPalette::ColorGroup group =
+        item->state & State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(item->state & State_Active))
+        group = QPalette::Inactive;
+    painter->setPen(item->palette.color(
+        group, item->state & State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    text.draw(painter);
+    painter->restore();
 }
 
 void ApplicationStyle::install()

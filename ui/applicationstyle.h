@@ -18,7 +18,9 @@ namespace tessora {
 // text, and that layout measures the text (shaping it) even where the text
 // takes the whole cell anyway. For a cell with neither check box nor icon
 // whose text fills the whole cell, this style gives the rectangles without
-// measuring: every repaint of the grids spares each text one shaping.
+// measuring: every repaint of the grids spares each text one shaping. Over
+// Fusion it also draws such a cell's whole text from the layout that found
+// it fits, where Fusion would lay it out a second time to draw it.
 //
 // Fusion draws a group box's frame from an image it loads by name on every
 // paint, which asks the file's time and the time zone each time; a pointer
@@ -39,12 +41,17 @@ public:
                          const QWidget *widget) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget = nullptr) const override;
 
     // Wraps the application's current style (the desktop's, or -style's).
     static void install();
 
 private:
-    // Fusion's group box frame; null over any other style.
+    // Whether the base style is Fusion, whose drawing of cells and group
+    // boxes this style repeats.
+    bool m_overFusion = false;
+    // Fusion's group box frame.
     QPixmap m_groupBoxFrame;
 };
 

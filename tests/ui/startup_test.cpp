@@ -32,6 +32,8 @@ private slots:
     void cellLayoutIsTheBaseStyles();
     void groupBoxFrameIsFusions_data();
     void groupBoxFrameIsFusions();
+    void cellTextIsFusions_data();
+    void cellTextIsFusions();
 };
 
 namespace {
@@ -203,6 +205,92 @@ void StartupTest::groupBoxFrameIsFusions()
         QPainter painter(&image);
         drawing.drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter,
                               withWidget ? &box : nullptr);
+        return image;
+    };
+    const QImage expected = draw(*style.baseStyle());
+    QCOMPARE(draw(style), expected);
+    QImage blank(expected.size(), expected.format());
+    blank.fill(Qt::white);
+    QVERIFY(expected != blank);
+}
+
+void StartupTest::cellTextIsFusions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Qt::Alignment>("alignment");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<bool>("clipped");
+    const QString number = QStringLiteral("12.50");
+    const QString name = QStringLiteral("预制楼梯");
+    const QString longName = QStringLiteral("预制叠合楼板、预制楼梯、预制阳台板、预制空调板");
+    const QString twoLines =
+        QStringLiteral("预制楼梯") + QChar::LineSeparator + QStringLiteral("12.50");
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const int normal = QStyle::State_Enabled | QStyle::State_Active;
+    const auto row = [&](const char *tag, const QString &text, Qt::Alignment alignment,
+                         QSize size = QSize(90, 24),
+                         int state = QStyle::State_Enabled | QStyle::State_Active,
+                         bool wrap = false, Qt::LayoutDirection direction = Qt::LeftToRight,
+                         bool clipped = false) {
+        QTest::newRow(tag) << text << alignment << size << state << wrap << direction << clipped;
+    };
+    row("number", number, right);
+    row("name", name, left);
+    row("centred", name, Qt::AlignCenter);
+    row("top", name, Qt::AlignLeft | Qt::AlignTop, QSize(90, 40));
+    row("bottom", name, Qt::AlignRight | Qt::AlignBottom, QSize(90, 40));
+    row("too tall for the cell", name, left, QSize(90, 9));
+    row("elided", longName, left);
+    row("two lines, both fit", twoLines, left, QSize(90, 60));
+    row("two lines, one fits", twoLines, left, QSize(90, 24));
+    row("two lines at the top, one fits", twoLines, Qt::AlignLeft | Qt::AlignTop, QSize(90, 24));
+    row("wrapped", longName, left, QSize(90, 80), normal, true);
+    row("right to left", name, left, QSize(90, 24), normal, false, Qt::RightToLeft);
+    row("selected", number, right, QSize(90, 24), normal | QStyle::State_Selected);
+    row("inactive", number, right, QSize(90, 24), QStyle::State_Enabled | QStyle::State_Selected);
+    row("disabled", number, right, QSize(90, 24), QStyle::State_None);
+    row("focused", number, right, QSize(90, 24), normal | QStyle::State_HasFocus);
+    row("clipped", name, left, QSize(90, 24), normal, false, Qt::LeftToRight, true);
+}
+
+// A cell's text drawn from the layout that found it fits is what Fusion
+// draws, and a cell it does not fit is drawn by Fusion as ever.
+void StartupTest::cellTextIsFusions()
+{
+    QFETCH(QString, text);
+    QFETCH(Qt::Alignment, alignment);
+    QFETCH(QSize, size);
+    QFETCH(int, state);
+    QFETCH(bool, wrap);
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(bool, clipped);
+    tessora::ApplicationStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
+    QTableView view;
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.widget = &view;
+    option.rect = QRect(QPoint(6, 5), size);
+    option.state = QStyle::State(state);
+    option.direction = direction;
+    option.font = view.font();
+    option.fontMetrics = view.fontMetrics();
+    option.text = text;
+    option.displayAlignment = alignment;
+    option.showDecorationSelected = true;
+    option.features = QStyleOptionViewItem::HasDisplay;
+    if (wrap)
+        option.features |= QStyleOptionViewItem::WrapText;
+    const auto draw = [&](const QStyle &drawing) {
+        QImage image(size + QSize(12, 10), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        if (clipped)
+            painter.setClipRect(QRect(0, 0, 40, 20));
+        drawing.drawControl(QStyle::CE_ItemViewItem, &option, &painter, &view);
         return image;
     };
     const QImage expected = draw(*style.baseStyle());
