@@ -62,6 +62,25 @@ QImage extensionIcon(const QStyle &style)
         .toImage();
 }
 
+// What `paint` draws on white through the application's style and through
+// its base: the same, and more than white.
+template <typename Paint>
+void expectBaseStylesPixels(const tessora::ApplicationStyle &style, QSize size, Paint paint)
+{
+    const auto draw = [&](const QStyle &drawing) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paint(drawing, painter);
+        return image;
+    };
+    const QImage expected = draw(*style.baseStyle());
+    QCOMPARE(draw(style), expected);
+    QImage blank(size, expected.format());
+    blank.fill(Qt::white);
+    QVERIFY(expected != blank);
+}
+
 } // namespace
 
 void StartupTest::initTestCase()
@@ -199,19 +218,10 @@ void StartupTest::groupBoxFrameIsFusions()
     QStyleOptionFrame frame;
     frame.initFrom(&box);
     frame.rect = QRect(5, 4, 190, 80);
-    const auto draw = [&](const QStyle &drawing) {
-        QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
+    expectBaseStylesPixels(style, box.size(), [&](const QStyle &drawing, QPainter &painter) {
         drawing.drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter,
                               withWidget ? &box : nullptr);
-        return image;
-    };
-    const QImage expected = draw(*style.baseStyle());
-    QCOMPARE(draw(style), expected);
-    QImage blank(expected.size(), expected.format());
-    blank.fill(Qt::white);
-    QVERIFY(expected != blank);
+    });
 }
 
 void StartupTest::cellTextIsFusions_data()
@@ -284,20 +294,12 @@ void StartupTest::cellTextIsFusions()
     option.features = QStyleOptionViewItem::HasDisplay;
     if (wrap)
         option.features |= QStyleOptionViewItem::WrapText;
-    const auto draw = [&](const QStyle &drawing) {
-        QImage image(size + QSize(12, 10), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        if (clipped)
-            painter.setClipRect(QRect(0, 0, 40, 20));
-        drawing.drawControl(QStyle::CE_ItemViewItem, &option, &painter, &view);
-        return image;
-    };
-    const QImage expected = draw(*style.baseStyle());
-    QCOMPARE(draw(style), expected);
-    QImage blank(expected.size(), expected.format());
-    blank.fill(Qt::white);
-    QVERIFY(expected != blank);
+    expectBaseStylesPixels(
+        style, size + QSize(12, 10), [&](const QStyle &drawing, QPainter &painter) {
+            if (clipped)
+                painter.setClipRect(QRect(0, 0, 40, 20));
+            drawing.drawControl(QStyle::CE_ItemViewItem, &option, &painter, &view);
+        });
 }
 
 QTEST_MAIN(StartupTest)
