@@ -122,6 +122,10 @@ QIcon ApplicationStyle::standardIcon(StandardPixmap icon, const QStyleOption *op
 QRect ApplicationStyle::subElementRect(SubElement element, const QStyleOption *option,
                                        const QWidget *widget) const
 {
+    // Other styles place a cell's parts their own way (Windows narrows the
+    // focus frame, widens the icon's place).
+    if (!m_overFusion)
+        return QProxyStyle::subElementRect(element, option, widget);
     switch (element) {
     case SE_ItemViewItemText:
     case SE_ItemViewItemFocusRect:

@@ -16,10 +16,10 @@ namespace tessora {
 //
 // A grid cell is painted after the style lays out its check box, icon and
 // text, and that layout measures the text (shaping it) even where the text
-// takes the whole cell anyway. For a cell with neither check box nor icon
-// whose text fills the whole cell, this style gives the rectangles without
-// measuring: every repaint of the grids spares each text one shaping. Over
-// Fusion it also draws such a cell's whole text from the layout that found
+// takes the whole cell anyway. Over Fusion, for a cell with neither check box
+// nor icon whose text fills the whole cell, this style gives the rectangles
+// without measuring: every repaint of the grids spares each text one
+// shaping. It also draws such a cell's whole text from the layout that found
 // it fits, where Fusion would lay it out a second time to draw it.
 //
 // Fusion draws a group box's frame from an image it loads by name on every
@@ -48,8 +48,8 @@ public:
     static void install();
 
 private:
-    // Whether the base style is Fusion, whose drawing of cells and group
-    // boxes this style repeats.
+    // Whether the base style is Fusion, whose placing and drawing of cells
+    // and group boxes this style repeats.
     bool m_overFusion = false;
     // Fusion's group box frame.
     QPixmap m_groupBoxFrame;

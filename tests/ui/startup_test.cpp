@@ -156,10 +156,8 @@ void StartupTest::cellLayoutIsTheBaseStyles()
     QFETCH(int, position);
     QFETCH(Qt::LayoutDirection, direction);
     QFETCH(QRect, cell);
-    // Its own, as another test sets the application's style back to the base.
-    const QString baseName = QApplication::style()->name();
-    tessora::ApplicationStyle style(QStyleFactory::create(baseName));
-    QVERIFY(style.baseStyle() && style.baseStyle()->name() == baseName);
+    // Its own over Fusion, whose placing of cells it repeats.
+    tessora::ApplicationStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
     QTableView view;
     QFont large = view.font();
     large.setPointSize(large.pointSize() * 2);
