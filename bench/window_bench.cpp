@@ -86,9 +86,13 @@ private:
 int child(const QString &which, int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (which != QLatin1String("bare"))
+    QWidget *window = nullptr;
+    if (which == QLatin1String("bare")) {
+        window = bareWindow();
+    } else {
         tessora::ApplicationStyle::install(); // as the program does
-    QWidget *window = which == QLatin1String("bare") ? bareWindow() : new tessora::TForm_ZPS;
+        window = new tessora::TForm_ZPS;
+    }
     const QList<QAbstractItemView *> views = window->findChildren<QAbstractItemView *>();
     PaintWatch watch;
     for (QAbstractItemView *view : views)

@@ -154,7 +154,7 @@ QRect ApplicationStyle::subElementRect(SubElement element, const QStyleOption *o
 void ApplicationStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
                                      QPainter *painter, const QWidget *widget) const
 {
-    if (element != PE_FrameGroupBox || !m_overFusion || m_groupBoxFrame.isNull()) {
+    if (element != PE_FrameGroupBox || m_groupBoxFrame.isNull()) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }

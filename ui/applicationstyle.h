@@ -51,7 +51,7 @@ private:
     // Whether the base style is Fusion, whose placing and drawing of cells
     // and group boxes this style repeats.
     bool m_overFusion = false;
-    // Fusion's group box frame.
+    // Fusion's group box frame; null over any other style.
     QPixmap m_groupBoxFrame;
 };
 

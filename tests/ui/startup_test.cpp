@@ -81,6 +81,23 @@ void expectBaseStylesPixels(const tessora::ApplicationStyle &style, QSize size, 
     QVERIFY(expected != blank);
 }
 
+// A cell of `view` as a grid paints it: its text in `font`, filling it.
+QStyleOptionViewItem gridCell(const QTableView &view, const QRect &rect, const QString &text,
+                              const QFont &font)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&view);
+    option.widget = &view;
+    option.rect = rect;
+    option.font = font;
+    option.fontMetrics = QFontMetrics(font);
+    option.text = text;
+    option.showDecorationSelected = true;
+    if (!text.isEmpty())
+        option.features |= QStyleOptionViewItem::HasDisplay;
+    return option;
+}
+
 } // namespace
 
 void StartupTest::initTestCase()
@@ -168,19 +185,10 @@ void StartupTest::cellLayoutIsTheBaseStyles()
                  {Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter),
                   Qt::Alignment(Qt::AlignRight | Qt::AlignTop), Qt::Alignment(Qt::AlignCenter)})
                 for (const bool wrap : {false, true}) {
-                    QStyleOptionViewItem option;
-                    option.initFrom(&view);
-                    option.widget = &view;
-                    option.rect = cell;
+                    QStyleOptionViewItem option = gridCell(view, cell, text, font);
                     option.direction = direction;
-                    option.font = font;
-                    option.fontMetrics = QFontMetrics(font);
-                    option.text = text;
                     option.displayAlignment = alignment;
                     option.decorationPosition = QStyleOptionViewItem::Position(position);
-                    option.showDecorationSelected = true; // as grids draw cells
-                    if (!text.isEmpty())
-                        option.features |= QStyleOptionViewItem::HasDisplay;
                     if (wrap)
                         option.features |= QStyleOptionViewItem::WrapText;
                     for (const QStyle::SubElement element :
@@ -278,18 +286,10 @@ void StartupTest::cellTextIsFusions()
     QFETCH(bool, clipped);
     tessora::ApplicationStyle style(QStyleFactory::create(QStringLiteral("Fusion")));
     QTableView view;
-    QStyleOptionViewItem option;
-    option.initFrom(&view);
-    option.widget = &view;
-    option.rect = QRect(QPoint(6, 5), size);
+    QStyleOptionViewItem option = gridCell(view, QRect(QPoint(6, 5), size), text, view.font());
     option.state = QStyle::State(state);
     option.direction = direction;
-    option.font = view.font();
-    option.fontMetrics = view.fontMetrics();
-    option.text = text;
     option.displayAlignment = alignment;
-    option.showDecorationSelected = true;
-    option.features = QStyleOptionViewItem::HasDisplay;
     if (wrap)
         option.features |= QStyleOptionViewItem::WrapText;
     expectBaseStylesPixels(
